@@ -1,0 +1,36 @@
+// qeDraw: the screen, the sprite table, blits, present with screen transitions, and text.
+#pragma once
+#include <cstdint>
+
+struct ScreenSizeRec {
+    int width, height;
+};
+extern ScreenSizeRec ScreenSize;
+
+struct FieldRectRec {
+    int left, top, right, bottom; // left and top inclusive, right and bottom exclusive
+};
+extern FieldRectRec FieldRect;
+
+struct ScreenTransition {
+    int kind;
+    int stepCount;
+    int counter;   // frames left; 0 = idle
+    int direction; // -1 while running, 0 idle
+};
+extern ScreenTransition screenTransition;
+extern int vsyncOn;
+
+namespace qeDraw {
+
+int Screen(int width, int height, int memoryKind);
+void ReleaseScreen();
+void SetFieldRect(int left, int top, int right, int bottom);
+void SetVSync(int on);
+void PresentFrame();
+void InitFonts();
+void FreeFontBlock();
+// Makes the screen ready for a message box (leaves exclusive full screen for the moment).
+void FlipToGdiSurface();
+
+} // namespace qeDraw

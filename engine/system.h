@@ -1,0 +1,95 @@
+// qeSystem: the window shell, the main loop and scene dispatch, frame pacing, waits, error
+// reports and shutdown.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Scene numbers.
+constexpr int SceneNone = 0;
+constexpr int SceneTitle = 1;
+constexpr int SceneStageOne = 2;
+constexpr int SceneStageTwo = 3;
+constexpr int SceneStageThree = 5;
+constexpr int SceneEnding = 10;
+
+// SceneState. A scene that changes `scene` sets `previousScene` to 0 in the same breath; the main
+// loop then raises `firstFrame` for exactly one pass.
+extern int scene;
+extern int previousScene;
+extern int firstFrame;
+
+// Shell values.
+extern int mainWindow; // 1 while the window exists
+extern int appInstance;
+extern int instanceMutex; // 1 while the single-instance lock is held
+extern int appActive;
+extern int fullScreen;
+extern int cursorShown;
+extern int cursorConfined;
+extern int quitState; // 0 running, 1 WM_CLOSE received, 2 shut down
+struct ClientOrigin {
+    int x, y;
+};
+extern ClientOrigin clientOrigin;
+struct PresentRect {
+    int left, top, right, bottom;
+};
+extern PresentRect presentRect;
+constexpr size_t BaseDirSize = 256;
+extern char baseDir[BaseDirSize];
+
+// FrameTime: seconds between the last two due frames, what all motion is scaled by.
+extern float dt;
+extern int64_t framesPerSecond;
+extern int useCounter;
+extern int useTimeGetTime;
+extern int64_t counterFrequency;
+extern int64_t ticksPerFrame;
+extern int64_t lastDueTick;
+extern int frameLimiter;
+extern uint32_t lastFrameMs;
+constexpr int WaitSlotCount = 10;
+extern int32_t waitSlots[WaitSlotCount + 1]; // slots 1 to 10
+
+// The program entry: returns the exit status (0 in every case).
+int WinMain(const char* commandLine, int showCommand);
+
+namespace qeSystem {
+
+// Shell.
+void ResetShellState();
+int CheckSingleInstance(const char* caption);
+intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
+void SetAppActive(int active);
+void ConfineCursorRect(int left, int top, int right, int bottom);
+void ConfineCursorToWindow();
+void ReleaseCursorClip();
+int IsCursorConfined();
+void SetImeEnabled(int on);
+const char* GetBaseDir();
+int FormatText_256(char* buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int FormatText_32(char* buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Main loop, one step at a time: WinMain repeats MainLoopStep until it returns LoopQuit.
+enum LoopStep { LoopQuit, LoopDispatched, LoopWaited, LoopPassed };
+LoopStep MainLoopStep();
+void RunPass();
+int RunMainLoop();
+
+// Frame timing and waits.
+void InitTiming();
+void EndTiming();
+int InitFrameTimer(int fps);
+int IsFrameDue();
+void RestartFrameClock();
+int InitWaits();
+int SetWait(int slot, int milliseconds);
+
+// Errors and shutdown.
+int ShowError(const char* operation, const char* message, int code = 0);
+void ErrorBeep();
+int Shutdown();
+// For tests: forget that Shutdown ran.
+void ResetShutdownFlag();
+
+} // namespace qeSystem

@@ -1,0 +1,187 @@
+// The headless backend: the window, clock, lock, message boxes and program path of the
+// platform, all virtual and observable from tests.
+#include "platform/headless.h"
+#include "platform/clock.h"
+#include "platform/common/queue.h"
+#include "platform/instance.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
+#include "platform/window.h"
+
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+struct State {
+    headless::WindowRecord window;
+    uint64_t timeUs = 0;
+    uint64_t frequency = 1000000;
+    uint32_t sleptMs = 0;
+    int cursorX = 0, cursorY = 0;
+    int desktopW = 1280, desktopH = 1024;
+    int cursorCounter = 0;
+    bool cursorClipped = false;
+    bool imeEnabled = true;
+    std::vector<std::string> boxes;
+    int beeps = 0;
+    bool lockElsewhere = false;
+    bool lockHeld = false;
+    int activateRequests = 0;
+    std::string modulePath;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+} // namespace
+
+namespace headless {
+
+void Reset() {
+    S() = State{};
+    plat::detail::ResetQueue();
+    plat::detail::SetWindowProc(nullptr);
+}
+
+void SetTimeMs(uint32_t ms) { S().timeUs = uint64_t(ms) * 1000; }
+void AdvanceMs(uint32_t ms) { S().timeUs += uint64_t(ms) * 1000; }
+void AdvanceUs(uint64_t us) { S().timeUs += us; }
+void SetPerformanceFrequency(uint64_t f) { S().frequency = f; }
+uint32_t SleptMs() { return S().sleptMs; }
+
+void PostInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    plat::detail::PushInput(Message{message, wParam, lParam});
+}
+void PressKey(int vk) { PostInput(WM_KEYDOWN, uintptr_t(vk), 1); }
+void ReleaseKey(int vk) { PostInput(WM_KEYUP, uintptr_t(vk), 1 | KEY_PREVIOUS_DOWN | KEY_TRANSITION_UP); }
+void SetCursorPos(int x, int y) {
+    S().cursorX = x;
+    S().cursorY = y;
+}
+void SetDesktopSize(int w, int h) {
+    S().desktopW = w;
+    S().desktopH = h;
+}
+
+const WindowRecord& Window() { return S().window; }
+int CursorShowCounter() { return S().cursorCounter; }
+bool CursorClipped() { return S().cursorClipped; }
+bool ImeEnabled() { return S().imeEnabled; }
+const std::vector<std::string>& MessageBoxes() { return S().boxes; }
+int BeepCount() { return S().beeps; }
+void SetLockHeldElsewhere(bool held) { S().lockElsewhere = held; }
+bool LockHeld() { return S().lockHeld; }
+int ActivateRequests() { return S().activateRequests; }
+void SetModuleFileName(const char* path) { S().modulePath = path; }
+
+} // namespace headless
+
+namespace plat {
+
+namespace detail {
+void PumpEvents(bool) {}
+} // namespace detail
+
+bool CreateMainWindow(const char* caption, int w, int h, bool fullScreen, WindowProcFn proc) {
+    auto& win = S().window;
+    win = headless::WindowRecord{};
+    win.exists = true;
+    win.fullScreen = fullScreen;
+    win.caption = caption;
+    if (fullScreen) {
+        win.width = S().desktopW;
+        win.height = S().desktopH;
+    } else {
+        win.width = w;
+        win.height = h;
+        win.x = (S().desktopW - w) / 2;
+        win.y = (S().desktopH - h) / 2;
+    }
+    detail::SetWindowProc(proc);
+    detail::SendToWindow(WM_MOVE, 0, MakeLParam(win.x, win.y));
+    return true;
+}
+
+bool MainWindowExists() { return S().window.exists; }
+
+void ShowMainWindow() {
+    if (!S().window.exists || S().window.shown)
+        return;
+    S().window.shown = true;
+    detail::SendToWindow(WM_ACTIVATEAPP, 1, 0);
+}
+
+void DestroyMainWindow() {
+    auto& win = S().window;
+    if (!win.exists)
+        return;
+    ++win.destroyCount;
+    detail::SendToWindow(WM_DESTROY, 0, 0);
+    win.exists = false;
+}
+
+void MinimizeMainWindow() { ++S().window.minimizeCount; }
+void RaiseMainWindow() { ++S().window.raiseCount; }
+void DesktopSize(int& w, int& h) {
+    w = S().desktopW;
+    h = S().desktopH;
+}
+
+int ShowCursor(bool show) { return show ? ++S().cursorCounter : --S().cursorCounter; }
+void SetCursorNone() {}
+void GetCursorPos(int& x, int& y) {
+    x = S().cursorX;
+    y = S().cursorY;
+}
+void ClipCursor(const int* rect) { S().cursorClipped = rect != nullptr; }
+void SetImeEnabled(bool on) { S().imeEnabled = on; }
+
+uint64_t PerformanceFrequency() { return S().frequency; }
+uint64_t PerformanceCounter() {
+    return S().frequency == 0 ? 0 : S().timeUs * S().frequency / 1000000;
+}
+uint32_t Milliseconds() { return uint32_t(S().timeUs / 1000); }
+void Sleep(uint32_t ms) {
+    S().sleptMs += ms;
+    S().timeUs += uint64_t(ms) * 1000;
+}
+int64_t CalendarSeconds() { return 1000000000 + int64_t(S().timeUs / 1000000); }
+void BeginTimerPeriod(uint32_t) {}
+void EndTimerPeriod(uint32_t) {}
+
+bool AcquireInstanceLock(const char*) {
+    if (S().lockElsewhere)
+        return false;
+    S().lockHeld = true;
+    return true;
+}
+void ActivateLockHolder(const char*) { ++S().activateRequests; }
+void ReleaseInstanceLock() { S().lockHeld = false; }
+
+void ShowWarningBox(const char* caption, const char* text) {
+    S().boxes.push_back(std::string(caption) + "|" + text);
+}
+void Beep() { ++S().beeps; }
+
+size_t ModuleFileName(char* buf, size_t size) {
+    if (size == 0)
+        return 0;
+    buf[0] = '\0';
+    std::string path = S().modulePath;
+    if (path.empty()) {
+        char tmp[4096];
+        ssize_t n = readlink("/proc/self/exe", tmp, sizeof tmp - 1);
+        if (n <= 0)
+            return 0;
+        path.assign(tmp, size_t(n));
+    }
+    if (path.size() + 1 > size)
+        return 0;
+    std::memcpy(buf, path.c_str(), path.size() + 1);
+    return path.size();
+}
+
+} // namespace plat

@@ -1,0 +1,12 @@
+// The single-instance lock: a name that only one running program can hold, released at exit.
+#pragma once
+
+namespace plat {
+
+// Takes the lock named name. Returns false when another running program holds it.
+bool AcquireInstanceLock(const char* name);
+// Asks the program holding the lock to bring its window to the front.
+void ActivateLockHolder(const char* name);
+void ReleaseInstanceLock();
+
+} // namespace plat

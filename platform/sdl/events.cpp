@@ -1,0 +1,143 @@
+// The one place where SDL events become the program's window messages.
+#include "platform/common/queue.h"
+#include "platform/sdl/sdl_internal.h"
+
+namespace plat {
+namespace {
+
+Uint32 messageEventType = 0;
+
+Uint32 MessageEventType() {
+    if (messageEventType == 0)
+        messageEventType = SDL_RegisterEvents(1);
+    return messageEventType;
+}
+
+// The virtual-key code of an SDL key, or 0 for keys the program has no code for.
+int VirtualKey(const SDL_Keysym& k) {
+    SDL_Keycode c = k.sym;
+    if (c >= SDLK_a && c <= SDLK_z)
+        return 'A' + (c - SDLK_a);
+    if (c >= SDLK_0 && c <= SDLK_9)
+        return '0' + (c - SDLK_0);
+    if (c >= SDLK_F1 && c <= SDLK_F12)
+        return VK_F1 + (c - SDLK_F1);
+    switch (c) {
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    default: return 0;
+    }
+}
+
+void TranslateKey(const SDL_KeyboardEvent& e) {
+    int vk = VirtualKey(e.keysym);
+    if (vk == 0)
+        return;
+    bool down = e.type == SDL_KEYDOWN;
+    intptr_t lParam = 1;
+    if (e.keysym.sym == SDLK_LSHIFT)
+        lParam |= intptr_t(SCAN_LSHIFT) << 16;
+    if (e.keysym.sym == SDLK_RSHIFT)
+        lParam |= intptr_t(SCAN_RSHIFT) << 16;
+    if (e.keysym.sym == SDLK_RCTRL || e.keysym.sym == SDLK_RALT)
+        lParam |= KEY_EXTENDED;
+    if (!down)
+        lParam |= KEY_PREVIOUS_DOWN | KEY_TRANSITION_UP;
+    else if (e.repeat)
+        lParam |= KEY_PREVIOUS_DOWN;
+    // Alt, anything pressed with Alt, and F10 are system keys.
+    bool system = vk == VK_MENU || vk == VK_F10 || (e.keysym.mod & KMOD_ALT);
+    uint32_t message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    detail::PushInput(Message{message, uintptr_t(vk), lParam});
+}
+
+void TranslateMouseButton(const SDL_MouseButtonEvent& e) {
+    bool left = e.button == SDL_BUTTON_LEFT;
+    if (!left && e.button != SDL_BUTTON_RIGHT)
+        return;
+    uint32_t message;
+    if (e.type == SDL_MOUSEBUTTONUP)
+        message = left ? WM_LBUTTONUP : WM_RBUTTONUP;
+    else if (e.clicks % 2 == 0) // the second press of a quick double click
+        message = left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
+    else
+        message = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+    detail::PushInput(Message{message, 0, MakeLParam(e.x, e.y)});
+}
+
+void Translate(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: detail::PushInput(Message{WM_CLOSE, 0, 0}); break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_MOVED:
+            detail::PushInput(Message{WM_MOVE, 0, MakeLParam(e.window.data1, e.window.data2)});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: detail::PushInput(Message{WM_ACTIVATEAPP, 1, 0}); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: detail::PushInput(Message{WM_ACTIVATEAPP, 0, 0}); break;
+        case SDL_WINDOWEVENT_ENTER: detail::PushInput(Message{WM_SETCURSOR, 0, 0}); break;
+        case SDL_WINDOWEVENT_CLOSE: detail::PushInput(Message{WM_CLOSE, 0, 0}); break;
+        default: break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: TranslateKey(e.key); break;
+    case SDL_MOUSEMOTION: detail::PushInput(Message{WM_MOUSEMOVE, 0, MakeLParam(e.motion.x, e.motion.y)}); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: TranslateMouseButton(e.button); break;
+    default:
+        if (messageEventType != 0 && e.type == messageEventType) {
+            detail::PushInput(Message{uint32_t(e.user.code), uintptr_t(reinterpret_cast<uintptr_t>(e.user.data1)),
+                                      intptr_t(reinterpret_cast<intptr_t>(e.user.data2))});
+        }
+        break;
+    }
+}
+
+} // namespace
+
+namespace sdl {
+void PostInputFromAnyThread(const Message& m) {
+    SDL_Event e{};
+    e.type = MessageEventType();
+    e.user.code = int32_t(m.message);
+    e.user.data1 = reinterpret_cast<void*>(m.wParam);
+    e.user.data2 = reinterpret_cast<void*>(m.lParam);
+    SDL_PushEvent(&e);
+}
+} // namespace sdl
+
+namespace detail {
+void PumpEvents(bool wait) {
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        return;
+    MessageEventType();
+    sdl::PollInstanceRequests();
+    SDL_Event e;
+    if (wait) {
+        // Wake up now and then to answer a second start while the game waits inactive.
+        if (SDL_WaitEventTimeout(&e, 100))
+            Translate(e);
+        sdl::PollInstanceRequests();
+    }
+    while (SDL_PollEvent(&e))
+        Translate(e);
+}
+} // namespace detail
+
+} // namespace plat

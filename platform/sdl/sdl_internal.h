@@ -1,0 +1,17 @@
+// What the SDL backend's files share.
+#pragma once
+#include "platform/messages.h"
+#include <SDL.h>
+
+namespace plat::sdl {
+
+SDL_Window* MainWindow();
+// Makes sure SDL's video and event subsystems are up; false when no display can be opened.
+bool InitVideo();
+// Queues a message as input from any thread (the music finishing is reported from the audio
+// thread); it reaches the window procedure through the message queue.
+void PostInputFromAnyThread(const Message& m);
+// Called from the event pump: a second start asked this program to come to the front.
+void PollInstanceRequests();
+
+} // namespace plat::sdl

@@ -1,0 +1,47 @@
+// Clocks, message boxes and the program path on SDL and Linux.
+#include "platform/clock.h"
+#include "platform/msgbox.h"
+#include "platform/process.h"
+#include "platform/sdl/sdl_internal.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+namespace plat {
+
+uint64_t PerformanceFrequency() { return SDL_GetPerformanceFrequency(); }
+uint64_t PerformanceCounter() { return SDL_GetPerformanceCounter(); }
+uint32_t Milliseconds() { return SDL_GetTicks(); }
+void Sleep(uint32_t ms) { SDL_Delay(ms); }
+int64_t CalendarSeconds() { return int64_t(std::time(nullptr)); }
+void BeginTimerPeriod(uint32_t) {}
+void EndTimerPeriod(uint32_t) {}
+
+void ShowWarningBox(const char* caption, const char* text) {
+    if (sdl::InitVideo() &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, sdl::MainWindow()) == 0)
+        return;
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+void Beep() {
+    if (isatty(STDERR_FILENO))
+        std::fputc('\a', stderr);
+}
+
+size_t ModuleFileName(char* buf, size_t size) {
+    if (size == 0)
+        return 0;
+    buf[0] = '\0';
+    ssize_t n = readlink("/proc/self/exe", buf, size);
+    if (n <= 0 || size_t(n) >= size) {
+        buf[0] = '\0';
+        return 0;
+    }
+    buf[n] = '\0';
+    return size_t(n);
+}
+
+} // namespace plat
