@@ -14,8 +14,12 @@ int Screen(int width, int height, int) {
     return 1;
 }
 void ReleaseScreen() {}
-void SetFieldRect(int left, int top, int right, int bottom) { FieldRect = {left, top, right, bottom}; }
-void SetVSync(int on) { vsyncOn = on; }
+void SetFieldRect(int left, int top, int right, int bottom) {
+    FieldRect = {left, top, right, bottom};
+}
+void SetVSync(int on) {
+    vsyncOn = on;
+}
 void PresentFrame() {}
 void InitFonts() {}
 void FreeFontBlock() {}

@@ -23,7 +23,9 @@ int ShowError(const char* operation, const char* message, int /*code*/) {
     return 0;
 }
 
-void ErrorBeep() { plat::Beep(); }
+void ErrorBeep() {
+    plat::Beep();
+}
 
 int Shutdown() {
     if (shutdownDone)
@@ -43,6 +45,8 @@ int Shutdown() {
     return 1;
 }
 
-void ResetShutdownFlag() { shutdownDone = 0; }
+void ResetShutdownFlag() {
+    shutdownDone = 0;
+}
 
 } // namespace qeSystem

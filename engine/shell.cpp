@@ -136,7 +136,8 @@ void RunPass() {
         if (IsFrameDue())
             EndingScene();
         break;
-    default: break;
+    default:
+        break;
     }
     firstFrame = scene != previousScene ? 1 : 0;
     previousScene = scene;
@@ -172,7 +173,9 @@ intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         mainWindow = 0;
         plat::DestroyMainWindow();
         return 0;
-    case WM_DESTROY: plat::PostQuitMessage(0); return 0;
+    case WM_DESTROY:
+        plat::PostQuitMessage(0);
+        return 0;
     case WM_ACTIVATEAPP:
         if (wParam != 0) {
             SetAppActive(1);
@@ -191,9 +194,14 @@ intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
             return 1;
         }
         return plat::DefWindowProc(message, wParam, lParam);
-    case WM_KEYDOWN: OnHotKey(int(wParam)); return plat::DefWindowProc(message, wParam, lParam);
-    case WM_KEYUP: qeInput::OnKeyUp(int(wParam)); return plat::DefWindowProc(message, wParam, lParam);
-    case WM_SYSKEYDOWN: return 0;
+    case WM_KEYDOWN:
+        OnHotKey(int(wParam));
+        return plat::DefWindowProc(message, wParam, lParam);
+    case WM_KEYUP:
+        qeInput::OnKeyUp(int(wParam));
+        return plat::DefWindowProc(message, wParam, lParam);
+    case WM_SYSKEYDOWN:
+        return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_SCREENSAVE)
             return 0;
@@ -206,15 +214,19 @@ intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         qeInput::OnMouseMessage(message, lParam);
         return plat::DefWindowProc(message, wParam, lParam);
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK: return 0;
+    case WM_RBUTTONDBLCLK:
+        return 0;
     case MM_MCINOTIFY:
         qeSound::HandleMciNotify(wParam);
         return plat::DefWindowProc(message, wParam, lParam);
-    default: return plat::DefWindowProc(message, wParam, lParam);
+    default:
+        return plat::DefWindowProc(message, wParam, lParam);
     }
 }
 
-void SetAppActive(int active) { appActive = active; }
+void SetAppActive(int active) {
+    appActive = active;
+}
 
 void ConfineCursorRect(int left, int top, int right, int bottom) {
     const int rect[4] = {left, top, right, bottom};
@@ -235,7 +247,9 @@ void ReleaseCursorClip() {
     cursorConfined = 0;
 }
 
-int IsCursorConfined() { return cursorConfined; }
+int IsCursorConfined() {
+    return cursorConfined;
+}
 
 void SetImeEnabled(int on) {
     plat::SetImeEnabled(on != 0);

@@ -6,7 +6,9 @@ int midiLoop = 1;
 
 namespace qeSound {
 
-int InitSound() { return 0; }
+int InitSound() {
+    return 0;
+}
 void ReleaseSound() {}
 int InitMidi() {
     midiOpen = 0;

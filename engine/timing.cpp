@@ -42,7 +42,9 @@ void InitTiming() {
     std::atexit(EndTiming);
 }
 
-void EndTiming() { plat::EndTimerPeriod(1); }
+void EndTiming() {
+    plat::EndTimerPeriod(1);
+}
 
 int InitFrameTimer(int fps) {
     framesPerSecond = fps;
@@ -77,7 +79,9 @@ int IsFrameDue() {
     return 1;
 }
 
-void RestartFrameClock() { dt = 0; }
+void RestartFrameClock() {
+    dt = 0;
+}
 
 int InitWaits() {
     for (int slot = 1; slot <= WaitSlotCount; ++slot)

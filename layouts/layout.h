@@ -7,4 +7,6 @@ extern const int FieldX0;          // the field's left edge, (ScreenW - 360) / 2
 extern const int ScreenMemoryKind; // 1: screen surfaces may live in video memory, 2: system memory
 
 // A build is windowed when its screen is as wide as the field, full screen otherwise.
-inline bool IsFullScreenLayout() { return ScreenW != 360; }
+inline bool IsFullScreenLayout() {
+    return ScreenW != 360;
+}

@@ -62,9 +62,15 @@ void NoteKeyMessage(const Message& m) {
 
 namespace detail {
 
-void PushInput(const Message& m) { input.Push(m); }
-bool QueueEmpty() { return posted.count == 0 && input.count == 0 && !quitPending; }
-void SetWindowProc(WindowProcFn proc) { windowProc = proc; }
+void PushInput(const Message& m) {
+    input.Push(m);
+}
+bool QueueEmpty() {
+    return posted.count == 0 && input.count == 0 && !quitPending;
+}
+void SetWindowProc(WindowProcFn proc) {
+    windowProc = proc;
+}
 
 intptr_t SendToWindow(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     return windowProc ? windowProc(message, wParam, lParam) : 0;
@@ -116,8 +122,12 @@ intptr_t DispatchMessage(const Message& m) {
     return detail::SendToWindow(m.message, m.wParam, m.lParam);
 }
 
-intptr_t DefWindowProc(uint32_t, uintptr_t, intptr_t) { return 0; }
+intptr_t DefWindowProc(uint32_t, uintptr_t, intptr_t) {
+    return 0;
+}
 
-bool IsKeyDown(int vk) { return vk >= 0 && vk < 256 && keyDown[size_t(vk)]; }
+bool IsKeyDown(int vk) {
+    return vk >= 0 && vk < 256 && keyDown[size_t(vk)];
+}
 
 } // namespace plat

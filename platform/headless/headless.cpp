@@ -46,17 +46,31 @@ void Reset() {
     plat::detail::SetWindowProc(nullptr);
 }
 
-void SetTimeMs(uint32_t ms) { S().timeUs = uint64_t(ms) * 1000; }
-void AdvanceMs(uint32_t ms) { S().timeUs += uint64_t(ms) * 1000; }
-void AdvanceUs(uint64_t us) { S().timeUs += us; }
-void SetPerformanceFrequency(uint64_t f) { S().frequency = f; }
-uint32_t SleptMs() { return S().sleptMs; }
+void SetTimeMs(uint32_t ms) {
+    S().timeUs = uint64_t(ms) * 1000;
+}
+void AdvanceMs(uint32_t ms) {
+    S().timeUs += uint64_t(ms) * 1000;
+}
+void AdvanceUs(uint64_t us) {
+    S().timeUs += us;
+}
+void SetPerformanceFrequency(uint64_t f) {
+    S().frequency = f;
+}
+uint32_t SleptMs() {
+    return S().sleptMs;
+}
 
 void PostInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     plat::detail::PushInput(Message{message, wParam, lParam});
 }
-void PressKey(int vk) { PostInput(WM_KEYDOWN, uintptr_t(vk), 1); }
-void ReleaseKey(int vk) { PostInput(WM_KEYUP, uintptr_t(vk), 1 | KEY_PREVIOUS_DOWN | KEY_TRANSITION_UP); }
+void PressKey(int vk) {
+    PostInput(WM_KEYDOWN, uintptr_t(vk), 1);
+}
+void ReleaseKey(int vk) {
+    PostInput(WM_KEYUP, uintptr_t(vk), 1 | KEY_PREVIOUS_DOWN | KEY_TRANSITION_UP);
+}
 void SetCursorPos(int x, int y) {
     S().cursorX = x;
     S().cursorY = y;
@@ -66,16 +80,36 @@ void SetDesktopSize(int w, int h) {
     S().desktopH = h;
 }
 
-const WindowRecord& Window() { return S().window; }
-int CursorShowCounter() { return S().cursorCounter; }
-bool CursorClipped() { return S().cursorClipped; }
-bool ImeEnabled() { return S().imeEnabled; }
-const std::vector<std::string>& MessageBoxes() { return S().boxes; }
-int BeepCount() { return S().beeps; }
-void SetLockHeldElsewhere(bool held) { S().lockElsewhere = held; }
-bool LockHeld() { return S().lockHeld; }
-int ActivateRequests() { return S().activateRequests; }
-void SetModuleFileName(const char* path) { S().modulePath = path; }
+const WindowRecord& Window() {
+    return S().window;
+}
+int CursorShowCounter() {
+    return S().cursorCounter;
+}
+bool CursorClipped() {
+    return S().cursorClipped;
+}
+bool ImeEnabled() {
+    return S().imeEnabled;
+}
+const std::vector<std::string>& MessageBoxes() {
+    return S().boxes;
+}
+int BeepCount() {
+    return S().beeps;
+}
+void SetLockHeldElsewhere(bool held) {
+    S().lockElsewhere = held;
+}
+bool LockHeld() {
+    return S().lockHeld;
+}
+int ActivateRequests() {
+    return S().activateRequests;
+}
+void SetModuleFileName(const char* path) {
+    S().modulePath = path;
+}
 
 } // namespace headless
 
@@ -105,7 +139,9 @@ bool CreateMainWindow(const char* caption, int w, int h, bool fullScreen, Window
     return true;
 }
 
-bool MainWindowExists() { return S().window.exists; }
+bool MainWindowExists() {
+    return S().window.exists;
+}
 
 void ShowMainWindow() {
     if (!S().window.exists || S().window.shown)
@@ -123,32 +159,48 @@ void DestroyMainWindow() {
     win.exists = false;
 }
 
-void MinimizeMainWindow() { ++S().window.minimizeCount; }
-void RaiseMainWindow() { ++S().window.raiseCount; }
+void MinimizeMainWindow() {
+    ++S().window.minimizeCount;
+}
+void RaiseMainWindow() {
+    ++S().window.raiseCount;
+}
 void DesktopSize(int& w, int& h) {
     w = S().desktopW;
     h = S().desktopH;
 }
 
-int ShowCursor(bool show) { return show ? ++S().cursorCounter : --S().cursorCounter; }
+int ShowCursor(bool show) {
+    return show ? ++S().cursorCounter : --S().cursorCounter;
+}
 void SetCursorNone() {}
 void GetCursorPos(int& x, int& y) {
     x = S().cursorX;
     y = S().cursorY;
 }
-void ClipCursor(const int* rect) { S().cursorClipped = rect != nullptr; }
-void SetImeEnabled(bool on) { S().imeEnabled = on; }
+void ClipCursor(const int* rect) {
+    S().cursorClipped = rect != nullptr;
+}
+void SetImeEnabled(bool on) {
+    S().imeEnabled = on;
+}
 
-uint64_t PerformanceFrequency() { return S().frequency; }
+uint64_t PerformanceFrequency() {
+    return S().frequency;
+}
 uint64_t PerformanceCounter() {
     return S().frequency == 0 ? 0 : S().timeUs * S().frequency / 1000000;
 }
-uint32_t Milliseconds() { return uint32_t(S().timeUs / 1000); }
+uint32_t Milliseconds() {
+    return uint32_t(S().timeUs / 1000);
+}
 void Sleep(uint32_t ms) {
     S().sleptMs += ms;
     S().timeUs += uint64_t(ms) * 1000;
 }
-int64_t CalendarSeconds() { return 1000000000 + int64_t(S().timeUs / 1000000); }
+int64_t CalendarSeconds() {
+    return 1000000000 + int64_t(S().timeUs / 1000000);
+}
 void BeginTimerPeriod(uint32_t) {}
 void EndTimerPeriod(uint32_t) {}
 
@@ -158,13 +210,19 @@ bool AcquireInstanceLock(const char*) {
     S().lockHeld = true;
     return true;
 }
-void ActivateLockHolder(const char*) { ++S().activateRequests; }
-void ReleaseInstanceLock() { S().lockHeld = false; }
+void ActivateLockHolder(const char*) {
+    ++S().activateRequests;
+}
+void ReleaseInstanceLock() {
+    S().lockHeld = false;
+}
 
 void ShowWarningBox(const char* caption, const char* text) {
     S().boxes.push_back(std::string(caption) + "|" + text);
 }
-void Beep() { ++S().beeps; }
+void Beep() {
+    ++S().beeps;
+}
 
 size_t ModuleFileName(char* buf, size_t size) {
     if (size == 0)

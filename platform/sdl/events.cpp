@@ -23,24 +23,38 @@ int VirtualKey(const SDL_Keysym& k) {
     if (c >= SDLK_F1 && c <= SDLK_F12)
         return VK_F1 + (c - SDLK_F1);
     switch (c) {
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_PAUSE:
+        return VK_PAUSE;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_RCTRL:
+        return VK_CONTROL;
     case SDLK_LALT:
-    case SDLK_RALT: return VK_MENU;
-    default: return 0;
+    case SDLK_RALT:
+        return VK_MENU;
+    default:
+        return 0;
     }
 }
 
@@ -82,27 +96,45 @@ void TranslateMouseButton(const SDL_MouseButtonEvent& e) {
 
 void Translate(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: detail::PushInput(Message{WM_CLOSE, 0, 0}); break;
+    case SDL_QUIT:
+        detail::PushInput(Message{WM_CLOSE, 0, 0});
+        break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_MOVED:
             detail::PushInput(Message{WM_MOVE, 0, MakeLParam(e.window.data1, e.window.data2)});
             break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: detail::PushInput(Message{WM_ACTIVATEAPP, 1, 0}); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: detail::PushInput(Message{WM_ACTIVATEAPP, 0, 0}); break;
-        case SDL_WINDOWEVENT_ENTER: detail::PushInput(Message{WM_SETCURSOR, 0, 0}); break;
-        case SDL_WINDOWEVENT_CLOSE: detail::PushInput(Message{WM_CLOSE, 0, 0}); break;
-        default: break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            detail::PushInput(Message{WM_ACTIVATEAPP, 1, 0});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            detail::PushInput(Message{WM_ACTIVATEAPP, 0, 0});
+            break;
+        case SDL_WINDOWEVENT_ENTER:
+            detail::PushInput(Message{WM_SETCURSOR, 0, 0});
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            detail::PushInput(Message{WM_CLOSE, 0, 0});
+            break;
+        default:
+            break;
         }
         break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: TranslateKey(e.key); break;
-    case SDL_MOUSEMOTION: detail::PushInput(Message{WM_MOUSEMOVE, 0, MakeLParam(e.motion.x, e.motion.y)}); break;
+    case SDL_KEYUP:
+        TranslateKey(e.key);
+        break;
+    case SDL_MOUSEMOTION:
+        detail::PushInput(Message{WM_MOUSEMOVE, 0, MakeLParam(e.motion.x, e.motion.y)});
+        break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: TranslateMouseButton(e.button); break;
+    case SDL_MOUSEBUTTONUP:
+        TranslateMouseButton(e.button);
+        break;
     default:
         if (messageEventType != 0 && e.type == messageEventType) {
-            detail::PushInput(Message{uint32_t(e.user.code), uintptr_t(reinterpret_cast<uintptr_t>(e.user.data1)),
+            detail::PushInput(Message{uint32_t(e.user.code),
+                                      uintptr_t(reinterpret_cast<uintptr_t>(e.user.data1)),
                                       intptr_t(reinterpret_cast<intptr_t>(e.user.data2))});
         }
         break;

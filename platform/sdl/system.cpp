@@ -11,11 +11,21 @@
 
 namespace plat {
 
-uint64_t PerformanceFrequency() { return SDL_GetPerformanceFrequency(); }
-uint64_t PerformanceCounter() { return SDL_GetPerformanceCounter(); }
-uint32_t Milliseconds() { return SDL_GetTicks(); }
-void Sleep(uint32_t ms) { SDL_Delay(ms); }
-int64_t CalendarSeconds() { return int64_t(std::time(nullptr)); }
+uint64_t PerformanceFrequency() {
+    return SDL_GetPerformanceFrequency();
+}
+uint64_t PerformanceCounter() {
+    return SDL_GetPerformanceCounter();
+}
+uint32_t Milliseconds() {
+    return SDL_GetTicks();
+}
+void Sleep(uint32_t ms) {
+    SDL_Delay(ms);
+}
+int64_t CalendarSeconds() {
+    return int64_t(std::time(nullptr));
+}
 void BeginTimerPeriod(uint32_t) {}
 void EndTimerPeriod(uint32_t) {}
 

@@ -1,6 +1,6 @@
+#include "platform/window.h"
 #include "platform/common/queue.h"
 #include "platform/sdl/sdl_internal.h"
-#include "platform/window.h"
 
 namespace plat {
 namespace {
@@ -10,7 +10,9 @@ int cursorCounter = 0;
 } // namespace
 
 namespace sdl {
-SDL_Window* MainWindow() { return window; }
+SDL_Window* MainWindow() {
+    return window;
+}
 
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO))
@@ -40,7 +42,9 @@ bool CreateMainWindow(const char* caption, int w, int h, bool fullScreen, Window
     return true;
 }
 
-bool MainWindowExists() { return window != nullptr; }
+bool MainWindowExists() {
+    return window != nullptr;
+}
 
 void ShowMainWindow() {
     if (!window || everShown)
@@ -87,9 +91,13 @@ int ShowCursor(bool show) {
     return cursorCounter;
 }
 
-void SetCursorNone() { SDL_ShowCursor(SDL_DISABLE); }
+void SetCursorNone() {
+    SDL_ShowCursor(SDL_DISABLE);
+}
 
-void GetCursorPos(int& x, int& y) { SDL_GetGlobalMouseState(&x, &y); }
+void GetCursorPos(int& x, int& y) {
+    SDL_GetGlobalMouseState(&x, &y);
+}
 
 void ClipCursor(const int* rect) {
     if (!window)
