@@ -1,0 +1,1 @@
+// The MIDI writer and the two compositions.
