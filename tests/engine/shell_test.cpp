@@ -1,0 +1,253 @@
+// The window shell: start-up, the main loop's scene dispatch and first-frame flag, and the window
+// procedure.
+#include "engine/game_entry.h"
+#include "engine/system.h"
+#include "layouts/layout.h"
+#include "platform/headless.h"
+#include "platform/window.h"
+#include "support/engine_fixture.h"
+#include "support/fake_game.h"
+
+#include <string>
+
+namespace {
+
+class ShellTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        fakeGame = FakeGame{};
+    }
+    // Starts the window and loads the stand-in game the way WinMain does, without its loop.
+    void StartUp() {
+        ASSERT_EQ(qeSystem::CheckSingleInstance("VORNA SKARDEN SF SHOOTING VERSION2"), 1);
+        fullScreen = IsFullScreenLayout() ? 1 : 0;
+        ASSERT_TRUE(plat::CreateMainWindow("VORNA SKARDEN SF SHOOTING VERSION2", ScreenW, ScreenH,
+                                           fullScreen != 0, &qeSystem::WindowProc));
+        mainWindow = 1;
+        plat::ShowMainWindow();
+        LoadAssets();
+        qeSystem::RestartFrameClock();
+    }
+    // Runs loop steps until one pass has run.
+    void Pass() {
+        for (int i = 0; i < 100; ++i)
+            if (qeSystem::MainLoopStep() == qeSystem::LoopPassed)
+                return;
+        FAIL() << "no pass ran";
+    }
+};
+
+TEST_F(ShellTest, WinMainRunsFramesUntilTheWindowIsClosed) {
+    qeSystem::InitFrameTimer(0); // every pass due
+    fakeGame.onScene = [](int) {
+        if (fakeGame.sceneCalls[SceneTitle] == 3)
+            headless::PostInput(WM_CLOSE);
+    };
+    EXPECT_EQ(WinMain("", 1), 0);
+    EXPECT_EQ(fakeGame.loadAssetsCalls, 1);
+    EXPECT_EQ(fakeGame.sceneCalls[SceneTitle], 3);
+    EXPECT_EQ(fakeGame.firstFrameSeen[SceneTitle], 1);
+    const auto& window = headless::Window();
+    EXPECT_EQ(window.caption, "VORNA SKARDEN SF SHOOTING VERSION2");
+    EXPECT_EQ(window.width, 360);
+    EXPECT_EQ(window.height, 600);
+    EXPECT_FALSE(window.fullScreen);
+    EXPECT_EQ(window.destroyCount, 1);
+    EXPECT_FALSE(headless::LockHeld());
+    EXPECT_FALSE(headless::ImeEnabled());
+}
+
+TEST_F(ShellTest, SecondInstanceEndsAtOnceAndRaisesTheFirst) {
+    headless::SetLockHeldElsewhere(true);
+    EXPECT_EQ(WinMain("", 1), 0);
+    EXPECT_FALSE(headless::Window().exists);
+    EXPECT_EQ(headless::ActivateRequests(), 1);
+    EXPECT_EQ(fakeGame.loadAssetsCalls, 0);
+}
+
+TEST_F(ShellTest, FirstPassAfterStartUpRaisesFirstFrameForThatPassOnly) {
+    StartUp();
+    headless::AdvanceMs(500); // loading took longer than a period: the first pass is due
+    Pass();
+    EXPECT_EQ(fakeGame.sceneCalls[SceneTitle], 1);
+    EXPECT_EQ(fakeGame.firstFrameSeen[SceneTitle], 1);
+    EXPECT_EQ(firstFrame, 0);
+    headless::AdvanceMs(17);
+    Pass();
+    EXPECT_EQ(fakeGame.sceneCalls[SceneTitle], 2);
+    EXPECT_EQ(fakeGame.firstFrameSeen[SceneTitle], 1);
+}
+
+TEST_F(ShellTest, SceneChangeDuringDispatchIsGoneAfterOnePassEvenWithoutAFrame) {
+    StartUp();
+    headless::AdvanceMs(17);
+    Pass();
+    fakeGame.onHotKey = [](int vk) {
+        if (vk == 'T') {
+            scene = SceneStageOne;
+            previousScene = 0;
+        }
+    };
+    headless::PressKey('T');
+    Pass(); // not due: no frame runs, but the flag was up for this pass
+    EXPECT_EQ(fakeGame.sceneCalls[SceneStageOne], 0);
+    EXPECT_EQ(firstFrame, 0);
+    headless::AdvanceMs(17);
+    Pass();
+    EXPECT_EQ(fakeGame.sceneCalls[SceneStageOne], 1);
+    EXPECT_EQ(fakeGame.firstFrameSeen[SceneStageOne], 0);
+}
+
+TEST_F(ShellTest, SceneChangeInAFrameRaisesFirstFrameForTheNextPass) {
+    StartUp();
+    fakeGame.onScene = [](int number) {
+        if (number == SceneTitle) {
+            scene = SceneStageTwo;
+            previousScene = 0;
+        }
+    };
+    headless::AdvanceMs(17);
+    Pass();
+    EXPECT_EQ(firstFrame, 1);
+    headless::AdvanceMs(17);
+    Pass();
+    EXPECT_EQ(fakeGame.firstFrameSeen[SceneStageTwo], 1);
+    EXPECT_EQ(firstFrame, 0);
+}
+
+TEST_F(ShellTest, EachSceneNumberRunsItsFrameFunctionAndOthersRunNothing) {
+    StartUp();
+    for (int number : {SceneTitle, SceneStageOne, SceneStageTwo, SceneStageThree, SceneEnding, 4, 7, 0}) {
+        fakeGame = FakeGame{};
+        scene = number;
+        headless::AdvanceMs(17);
+        Pass();
+        int total = 0;
+        for (int calls : fakeGame.sceneCalls)
+            total += calls;
+        bool known = number == 1 || number == 2 || number == 3 || number == 5 || number == 10;
+        EXPECT_EQ(total, known ? 1 : 0) << "scene " << number;
+        if (known) {
+            EXPECT_EQ(fakeGame.sceneCalls[number], 1);
+        }
+    }
+}
+
+TEST_F(ShellTest, MessagesAreDrainedBeforeAPass) {
+    StartUp();
+    headless::PressKey('A');
+    headless::PressKey('B');
+    headless::AdvanceMs(17);
+    EXPECT_EQ(qeSystem::MainLoopStep(), qeSystem::LoopDispatched);
+    EXPECT_EQ(qeSystem::MainLoopStep(), qeSystem::LoopDispatched);
+    EXPECT_EQ(qeSystem::MainLoopStep(), qeSystem::LoopPassed);
+    EXPECT_EQ(fakeGame.hotKeys, 2);
+}
+
+TEST_F(ShellTest, FullScreenBuildWaitsWhileInactiveWindowedKeepsRunning) {
+    StartUp();
+    appActive = 0;
+    headless::AdvanceMs(17);
+    EXPECT_EQ(qeSystem::MainLoopStep(), qeSystem::LoopPassed); // windowed: runs inactive
+    fullScreen = 1;
+    headless::AdvanceMs(17);
+    EXPECT_EQ(qeSystem::MainLoopStep(), qeSystem::LoopWaited);
+    EXPECT_EQ(fakeGame.sceneCalls[SceneTitle], 1);
+    headless::PostInput(WM_ACTIVATEAPP, 1);
+    EXPECT_EQ(qeSystem::MainLoopStep(), qeSystem::LoopDispatched);
+    EXPECT_EQ(qeSystem::MainLoopStep(), qeSystem::LoopPassed);
+    EXPECT_EQ(fakeGame.sceneCalls[SceneTitle], 2);
+}
+
+TEST_F(ShellTest, CloseShutsDownOnceAndEndsTheLoop) {
+    StartUp();
+    headless::PostInput(WM_CLOSE);
+    headless::PostInput(WM_CLOSE); // a second close box click arrives after the first
+    qeSystem::LoopStep step;
+    int steps = 0;
+    do {
+        headless::AdvanceMs(17);
+        step = qeSystem::MainLoopStep();
+        ++steps;
+    } while (step != qeSystem::LoopQuit && steps < 20);
+    EXPECT_EQ(step, qeSystem::LoopQuit);
+    EXPECT_EQ(quitState, 2);
+    EXPECT_EQ(headless::Window().destroyCount, 1);
+    EXPECT_FALSE(headless::LockHeld());
+    EXPECT_EQ(fakeGame.sceneCalls[SceneTitle], 0); // no frame after the shutdown
+}
+
+TEST_F(ShellTest, CloseAfterShutdownOnlyDestroysTheWindow) {
+    StartUp();
+    qeSystem::Shutdown(); // as Esc does: posts WM_CLOSE
+    EXPECT_EQ(quitState, 2);
+    Message m;
+    ASSERT_TRUE(plat::PeekMessage(m));
+    EXPECT_EQ(m.message, WM_CLOSE);
+    plat::DispatchMessage(m);
+    EXPECT_EQ(headless::Window().destroyCount, 1);
+    ASSERT_TRUE(plat::PeekMessage(m));
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_FALSE(plat::PeekMessage(m)); // Shutdown posted nothing more
+}
+
+TEST_F(ShellTest, WindowMoveUpdatesOriginAndPresentRect) {
+    StartUp();
+    qeSystem::WindowProc(WM_MOVE, 0, MakeLParam(-20, 300));
+    EXPECT_EQ(clientOrigin.x, -20);
+    EXPECT_EQ(clientOrigin.y, 300);
+    EXPECT_EQ(presentRect.left, -20);
+    EXPECT_EQ(presentRect.top, 300);
+    EXPECT_EQ(presentRect.right, -20 + ScreenW);
+    EXPECT_EQ(presentRect.bottom, 300 + ScreenH);
+}
+
+TEST_F(ShellTest, CursorIsHiddenOverTheClientAreaAndShownOutside) {
+    StartUp();
+    qeSystem::WindowProc(WM_MOVE, 0, MakeLParam(100, 50));
+    struct Case {
+        int x, y;
+        int shown;
+    } cases[] = {{100, 50, 0}, {459, 649, 0}, {460, 300, 1}, {200, 650, 1}, {99, 60, 1}, {250, 60, 0}};
+    for (const Case& c : cases) {
+        headless::SetCursorPos(c.x, c.y);
+        qeSystem::RunPass();
+        EXPECT_EQ(cursorShown, c.shown) << c.x << "," << c.y;
+        EXPECT_EQ(headless::CursorShowCounter(), c.shown ? 0 : -1);
+    }
+    qeSystem::WindowProc(WM_ACTIVATEAPP, 0, 0);
+    EXPECT_EQ(cursorShown, 1);
+    EXPECT_EQ(appActive, 0);
+}
+
+TEST_F(ShellTest, SystemKeysAndTheScreenSaverAreRefused) {
+    StartUp();
+    EXPECT_EQ(qeSystem::WindowProc(WM_SYSKEYDOWN, VK_F10, 0), 0);
+    EXPECT_EQ(qeSystem::WindowProc(WM_SYSCOMMAND, SC_SCREENSAVE | 0x3, 0), 0);
+    EXPECT_EQ(fakeGame.hotKeys, 0);
+    EXPECT_EQ(qeSystem::WindowProc(WM_LBUTTONDBLCLK, 0, MakeLParam(5, 5)), 0);
+}
+
+TEST_F(ShellTest, BaseDirIsTheProgramDirectoryAndALongPathIsRefusedSafely) {
+    headless::SetModuleFileName("/opt/games/my skarden/skarden-360x600");
+    EXPECT_STREQ(qeSystem::GetBaseDir(), "/opt/games/my skarden/");
+
+    std::string fits = "/" + std::string(249, 'd') + "/game"; // 256 bytes with the NUL
+    headless::SetModuleFileName(fits.c_str());
+    EXPECT_EQ(std::string(qeSystem::GetBaseDir()), "/" + std::string(249, 'd') + "/");
+
+    std::string tooLong = "/" + std::string(300, 'd') + "/game";
+    headless::SetModuleFileName(tooLong.c_str());
+    EXPECT_STREQ(qeSystem::GetBaseDir(), "");
+}
+
+TEST_F(ShellTest, FormatTextReportsWhatDoesNotFit) {
+    char buf[32];
+    EXPECT_EQ(qeSystem::FormatText_32(buf, "%09d", 123), 9);
+    EXPECT_STREQ(buf, "000000123");
+    EXPECT_EQ(qeSystem::FormatText_32(buf, "%s", std::string(40, 'x').c_str()), -1);
+    EXPECT_EQ(std::string(buf).size(), 31u);
+}
+
+} // namespace
