@@ -27,6 +27,16 @@ int Screen(int width, int height, int memoryKind);
 void ReleaseScreen();
 void SetFieldRect(int left, int top, int right, int bottom);
 void SetVSync(int on);
+// Loads a picture into the lowest free sprite slot: the slot number, or 0 after an error report.
+int LoadObject(const char* name, int memoryKind);
+// Colour-keyed blit of the source rectangle (right and bottom exclusive), clipped to FieldRect.
+void DrawObject(int x, int y, int obj, int left, int top, int right, int bottom);
+void DrawObjectOpaque(int x, int y, int obj, int left, int top, int right, int bottom);
+void ClearBackBuffer();
+// Copies the back buffer's rectangle into a sprite slot at (0, 0).
+void GrabScreenRect(int obj, int left, int top, int right, int bottom);
+// One line of white 12-pixel text on dark blue, not clipped to the field.
+void DrawTextLine(int x, int y, const char* text);
 void PresentFrame();
 void InitFonts();
 void FreeFontBlock();

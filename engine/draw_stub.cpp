@@ -21,6 +21,12 @@ void SetVSync(int on) {
     vsyncOn = on;
 }
 void PresentFrame() {}
+int LoadObject(const char*, int) { return 0; }
+void DrawObject(int, int, int, int, int, int, int) {}
+void DrawObjectOpaque(int, int, int, int, int, int, int) {}
+void ClearBackBuffer() {}
+void GrabScreenRect(int, int, int, int, int) {}
+void DrawTextLine(int, int, const char*) {}
 void InitFonts() {}
 void FreeFontBlock() {}
 void FlipToGdiSurface() {}

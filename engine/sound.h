@@ -8,6 +8,10 @@ extern int midiLoop;
 namespace qeSound {
 
 int InitSound();
+// Loads a WAV sample with 1 to 10 playable copies: the sound handle, or -1.
+int LoadObject(const char* name, int mix);
+// Plays a sample; copy -1 plays the current copy and moves on to the next.
+void PlayObject(int handle, int copy);
 void ReleaseSound();
 int InitMidi();
 void PlayMidi(const char* file, int loop);

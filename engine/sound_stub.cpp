@@ -10,6 +10,8 @@ int InitSound() {
     return 0;
 }
 void ReleaseSound() {}
+int LoadObject(const char*, int) { return -1; }
+void PlayObject(int, int) {}
 int InitMidi() {
     midiOpen = 0;
     midiLoop = 1;

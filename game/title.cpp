@@ -1,0 +1,116 @@
+// The title scene and the hot keys that work in every scene.
+#include "engine/draw.h"
+#include "engine/input.h"
+#include "engine/sound.h"
+#include "engine/system.h"
+#include "game/assets.h"
+#include "game/backgrounds.h"
+#include "game/enemies.h"
+#include "game/scenes.h"
+#include "game/state.h"
+#include "layouts/layout.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+
+namespace {
+
+void EnterTitleSettings() {
+    playerState.mouseControl = 0;
+    playerState.keyboardControl = 1;
+    smallEnemyExplosionStyle = 1;
+    playerState.noDeath = 0;
+    playerState.shipType = 0;
+}
+
+// A start from the title: full reset, play settings, and the shaking-lines transition.
+void StartGame(int stageScene, int key) {
+    playerState.shipType = 1;
+    ResetBackgroundAndScore();
+    ResetGameState();
+    ResetEnemyObjects();
+    playerState.level = 1;
+    scoreState.scoringMode = 1;
+    scoreState.scoringSubMode = 0;
+    if (key == 'P')
+        scoreState.lives = 999;
+    if (key == 'O')
+        playerState.noDeath = 1;
+    screenTransition.kind = 3;
+    screenTransition.stepCount = 26;
+    qeDraw::GrabScreenRect(1, 0, 0, ScreenW, ScreenH);
+    scene = stageScene;
+    previousScene = 0;
+    screenTransition.counter = screenTransition.stepCount;
+    screenTransition.direction = -1;
+    lastKey = 0;
+}
+
+} // namespace
+
+void TitleScene() {
+    if (firstFrame == 1)
+        EnterTitleSettings();
+    qeDraw::ClearBackBuffer();
+    DrawBackgroundPlane_8();
+    RunStarfield(200, 150);
+    DrawBackgroundPlane_4();
+    DrawBackgroundPlane_3();
+    DrawHomeBase();
+    qeDraw::DrawObject(FieldX0 - 40, (ScreenH - 480) / 2, imgTITLEC, 0, 0, 440, 480);
+    qeDraw::SetVSync(1);
+    qeDraw::PresentFrame();
+    plat::Sleep(5);
+
+    switch (lastKey) {
+    case VK_RETURN:
+    case VK_F1:
+    case 'P':
+    case 'O':
+        StartGame(SceneStageOne, lastKey);
+        break;
+    case VK_F2:
+        StartGame(SceneStageTwo, lastKey);
+        break;
+    case VK_F3:
+        StartGame(SceneStageThree, lastKey);
+        break;
+    case 'M':
+        playerState.mouseControl = 1;
+        playerState.keyboardControl = 0;
+        lastKey = 0;
+        break;
+    case 'K':
+        playerState.mouseControl = 0;
+        playerState.keyboardControl = 1;
+        lastKey = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void OnHotKey(int virtualKey) {
+    lastKey = virtualKey;
+    switch (virtualKey) {
+    case VK_ESCAPE:
+        qeSound::StopMidi();
+        qeSystem::SetWait(1, 1000);
+        qeSystem::Shutdown();
+        break;
+    case 'S':
+        if (scoreState.continuePrompt != 1)
+            scoreState.paused = 1 - scoreState.paused;
+        break;
+    case 'T':
+        qeSound::StopMidi();
+        ResetBackgroundAndScore();
+        ResetGameState();
+        ResetEnemyObjects();
+        EnterTitleSettings();
+        scene = SceneTitle;
+        previousScene = 0;
+        break;
+    default:
+        break;
+    }
+}
