@@ -7,7 +7,7 @@
 struct PlayerKeys {
     KeyState keyLeft, keyRight, keyUp, keyDown;
     KeyState keyC, keyShift, keyV, keyCtrl;
-    KeyState keyB, keyN;
+    KeyState keyB, keyN; // polled with the others; nothing acts on them
 };
 extern PlayerKeys playerKeys;
 
@@ -24,3 +24,17 @@ constexpr int DebrisCount = 80;
 extern std::array<DebrisPiece, DebrisCount> debrisPieces;
 
 void ResetDebris();
+
+// Polls the ten keys, sets the velocity and bank direction from the held ones and runs the
+// autofire sequencers. Called only by MovePlayer.
+void ReadPlayerKeys();
+// After the present: bank step, keys, movement by the frame step, clamping to the lower field.
+void MovePlayer();
+// Flame and ship, mouse following, and what follows a hit: the explosion, the lost lives, the
+// respawn and the invincibility.
+void DrawPlayer();
+
+// One frame each of the explosion, called by DrawPlayer in this order.
+void ExplodePlayer();
+void DrawExplosions();
+void MoveDebris();
