@@ -56,19 +56,19 @@ MidiSong ComposeEndingTheme() {
     MidiSong song;
     song.tracks.push_back(ConductorTrack("QRNBEND", kBpm, 2, false));
 
-    MidiTrack flute = InstrumentTrack("Flute", kFlute, 73, 96, 58, 80, 10);
+    MidiTrack flute = InstrumentTrack("Flute", kFlute, 73, 78, 58, 80, 10);
     AddMelody(flute, kFlute, Bar(kAAt), kTuneHead, 84);
     AddMelody(flute, kFlute, Bar(kAAt + 7), kTuneEndA, 84);
     AddMelody(flute, kFlute, Bar(kA2At), kTuneHead, 88);
     AddMelody(flute, kFlute, Bar(kA2At + 7), kTuneEndA2, 88);
     song.tracks.push_back(flute);
 
-    MidiTrack strings = InstrumentTrack("Strings", kStrings, 49, 92, 72, 90, 30);
+    MidiTrack strings = InstrumentTrack("Strings", kStrings, 49, 75, 72, 90, 30);
     AddMelody(strings, kStrings, Bar(kBAt), kTuneB, 88);
     AddMelody(strings, kStrings, Bar(kA2At), kCounterA2, 70);
     song.tracks.push_back(strings);
 
-    MidiTrack piano = InstrumentTrack("Piano", kPiano, 0, 84, 80, 70, 0);
+    MidiTrack piano = InstrumentTrack("Piano", kPiano, 0, 98, 80, 70, 0);
     const char* const arpeggio = "a-b-c-d-e-d-c-b-";
     AddPattern(piano, kPiano, Bar(kIntroAt), ParseProgression(kIntroChords), arpeggio, 50, 72, 1.9);
     AddPattern(piano, kPiano, Bar(kAAt), ParseProgression(kAChords), arpeggio, 50, 68, 1.9);
@@ -76,21 +76,21 @@ MidiSong ComposeEndingTheme() {
     AddPattern(piano, kPiano, Bar(kA2At), ParseProgression(kAChords), arpeggio, 50, 70, 1.9);
     song.tracks.push_back(piano);
 
-    MidiTrack pad = InstrumentTrack("Warm pad", kPad, 89, 72, 44, 90, 50);
+    MidiTrack pad = InstrumentTrack("Warm pad", kPad, 89, 49, 44, 90, 50);
     AddPattern(pad, kPad, Bar(kIntroAt), ParseProgression(kIntroChords), "*---------------", 57, 62, 1.0);
     AddPattern(pad, kPad, Bar(kAAt), ParseProgression(kAChords), "*-------*-------", 57, 58, 1.0);
     AddPattern(pad, kPad, Bar(kBAt), ParseProgression(kBChords), "*-------*-------", 57, 64, 1.0);
     AddPattern(pad, kPad, Bar(kA2At), ParseProgression(kAChords), "*-------*-------", 57, 60, 1.0);
     song.tracks.push_back(pad);
 
-    MidiTrack bass = InstrumentTrack("Bass", kBass, 35, 92, 64, 40, 0);
+    MidiTrack bass = InstrumentTrack("Bass", kBass, 35, 76, 64, 40, 0);
     AddPattern(bass, kBass, Bar(kIntroAt), ParseProgression(kIntroChords), "R---------------", 38, 78, 1.0);
     AddPattern(bass, kBass, Bar(kAAt), ParseProgression(kAChords), "R-----R-----F---", 33, 80, 0.95);
     AddPattern(bass, kBass, Bar(kBAt), ParseProgression(kBChords), "R-----R-----F---", 33, 84, 0.95);
     AddPattern(bass, kBass, Bar(kA2At), ParseProgression(kAChords), "R-----R-----F---", 33, 82, 0.95);
     song.tracks.push_back(bass);
 
-    MidiTrack drums = InstrumentTrack("Brushes", kDrums, 40, 80, 64, 60, 0);
+    MidiTrack drums = InstrumentTrack("Brushes", kDrums, 40, 84, 64, 60, 0);
     AddDrums(drums, Bar(kBAt), 1, kBell, 60);
     AddDrums(drums, Bar(kBAt), 7, kBrushes, 58);
     AddDrums(drums, Bar(kBAt + 7), 1, kBrushesTurn, 60);

@@ -131,7 +131,7 @@ MidiSong ComposeStageTheme() {
     MidiSong song;
     song.tracks.push_back(ConductorTrack("QRNB1", kBpm, 1, true));
 
-    MidiTrack lead = InstrumentTrack("Lead", kLead, 81, 100, 64, 50, 12);
+    MidiTrack lead = InstrumentTrack("Lead", kLead, 81, 35, 64, 50, 12);
     AddMelody(lead, kLead, Bar(kAAt), kThemeHead, 98);
     AddMelody(lead, kLead, Bar(kAAt + 14), kThemeEndA, 98);
     AddMelody(lead, kLead, Bar(kBAt), kTuneB, 100);
@@ -139,12 +139,12 @@ MidiSong ComposeStageTheme() {
     AddMelody(lead, kLead, Bar(kA2At + 14), kThemeEndA2, 104);
     song.tracks.push_back(lead);
 
-    MidiTrack brass = InstrumentTrack("Brass", kBrass, 61, 84, 46, 60, 20);
+    MidiTrack brass = InstrumentTrack("Brass", kBrass, 61, 59, 46, 60, 20);
     AddMelody(brass, kBrass, Bar(kBAt), kTuneB, 92, -12);
     AddMelody(brass, kBrass, Bar(kA2At), kCounterA2, 84);
     song.tracks.push_back(brass);
 
-    MidiTrack guitar = InstrumentTrack("Guitar", kGuitar, 29, 70, 86, 30, 0);
+    MidiTrack guitar = InstrumentTrack("Guitar", kGuitar, 29, 50, 86, 30, 0);
     AddPattern(guitar, kGuitar, Bar(kIntroAt + 2), ParseProgression("C | D"), "P.P.P.P.P.P.PPPP", 40, 88,
                0.8);
     AddPattern(guitar, kGuitar, Bar(kAAt), ParseProgression(kAChords), "P.P.P.P.P.P.P.P.", 40, 86, 0.8);
@@ -152,14 +152,14 @@ MidiSong ComposeStageTheme() {
     AddPattern(guitar, kGuitar, Bar(kA2At), ParseProgression(kA2Chords), "P--P--P-P--P--P-", 40, 88, 0.8);
     song.tracks.push_back(guitar);
 
-    MidiTrack pad = InstrumentTrack("Strings", kPad, 50, 68, 38, 80, 40);
+    MidiTrack pad = InstrumentTrack("Strings", kPad, 50, 23, 38, 80, 40);
     AddPattern(pad, kPad, Bar(kIntroAt), ParseProgression(kIntroChords), "*---------------", 55, 70, 1.0);
     AddPattern(pad, kPad, Bar(kAAt), ParseProgression(kAChords), "*---------------", 55, 72, 1.0);
     AddPattern(pad, kPad, Bar(kBAt), ParseProgression(kBChords), "*---------------", 59, 78, 1.0);
     AddPattern(pad, kPad, Bar(kA2At), ParseProgression(kA2Chords), "*---------------", 55, 76, 1.0);
     song.tracks.push_back(pad);
 
-    MidiTrack bass = InstrumentTrack("Bass", kBass, 38, 108, 64, 20, 0);
+    MidiTrack bass = InstrumentTrack("Bass", kBass, 38, 56, 64, 20, 0);
     AddPattern(bass, kBass, Bar(kIntroAt), ParseProgression(kIntroChords), "R-R-R-R-R-R-R-R-", 28, 96, 0.7);
     AddPattern(bass, kBass, Bar(kAAt), ParseProgression(kAChords), "R-R-O-R-R-O-R-O-", 28, 98, 0.8);
     AddPattern(bass, kBass, Bar(kBAt), ParseProgression(kBChords), "R--R--R-O-R-F-O-", 28, 98, 0.85);
@@ -169,13 +169,13 @@ MidiSong ComposeStageTheme() {
     AddMelody(bass, kBass, Bar(kA2At + 15), kBassTurnaround, 104);
     song.tracks.push_back(bass);
 
-    MidiTrack arp = InstrumentTrack("Arpeggio", kArp, 80, 52, 96, 70, 30);
+    MidiTrack arp = InstrumentTrack("Arpeggio", kArp, 80, 31, 96, 70, 30);
     AddPattern(arp, kArp, Bar(kBAt), ParseProgression(kBChords), "abcdbcdecdefedcb", 64, 70, 0.6);
     AddPattern(arp, kArp, Bar(kA2At + 8), ParseProgression("Em | C | D | Bm | C | D | C | B"),
                "abcdbcdecdefedcb", 64, 64, 0.6);
     song.tracks.push_back(arp);
 
-    MidiTrack drums = InstrumentTrack("Drums", kDrums, 0, 110, 64, 40, 0);
+    MidiTrack drums = InstrumentTrack("Drums", kDrums, 16, 60, 64, 40, 0);
     AddDrums(drums, Bar(kIntroAt), 2, kIntroOpen, 90);
     AddDrums(drums, Bar(kIntroAt + 2), 1, kIntroBuild, 90);
     AddDrums(drums, Bar(kIntroAt + 3), 1, kIntroRoll, 92);
