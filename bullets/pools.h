@@ -103,27 +103,16 @@ struct BulletPool {
 SKARDEN_BULLET_POOLS(SKARDEN_DECLARE_POOL)
 #undef SKARDEN_DECLARE_POOL
 
-#define CELL(P, l, t, r, b)                                                                                  \
-    { &img##P, nullptr, #P, nullptr, {l, t, r, b}, 1, 0 }
-#define CELL_R6(P, P6, l, t, r, b)                                                                           \
-    { &img##P, &img##P6, #P, #P6, {l, t, r, b}, 1, 0 }
-#define STRIP(P, w, h, n)                                                                                    \
-    { &img##P, nullptr, #P, nullptr, {0, 0, w, h}, n, w }
-#define CELLS(P, l, t, r, b, n, step)                                                                        \
-    { &img##P, nullptr, #P, nullptr, {l, t, r, b}, n, step }
-#define BY_KIND                                                                                              \
-    { nullptr, nullptr, nullptr, nullptr, {0, 0, 0, 0}, 0, 0 }
-#define SKARDEN_DESCRIBE_POOL(ID, TYPE, N, MOVER, DRAWER, ART, LAUNCHER, SEQUENCER)                          \
-    {PoolId::ID,                                                                                             \
-     #ID,                                                                                                    \
-     RecordType::TYPE,                                                                                       \
-     N,                                                                                                      \
-     pool_##ID.data(),                                                                                       \
-     MoverFamily::MOVER,                                                                                     \
-     DrawerFamily::DRAWER,                                                                                   \
-     ART,                                                                                                    \
-     LauncherFamily::LAUNCHER,                                                                               \
-     SequencerFamily::SEQUENCER},
+// clang-format off
+#define CELL(P, l, t, r, b) {&img##P, nullptr, #P, nullptr, {l, t, r, b}, 1, 0}
+#define CELL_R6(P, P6, l, t, r, b) {&img##P, &img##P6, #P, #P6, {l, t, r, b}, 1, 0}
+#define STRIP(P, w, h, n) {&img##P, nullptr, #P, nullptr, {0, 0, w, h}, n, w}
+#define CELLS(P, l, t, r, b, n, step) {&img##P, nullptr, #P, nullptr, {l, t, r, b}, n, step}
+#define BY_KIND {nullptr, nullptr, nullptr, nullptr, {0, 0, 0, 0}, 0, 0}
+#define SKARDEN_DESCRIBE_POOL(ID, TYPE, N, MOVER, DRAWER, ART, LAUNCHER, SEQUENCER)                       \
+    {PoolId::ID, #ID, RecordType::TYPE, N, pool_##ID.data(), MoverFamily::MOVER, DrawerFamily::DRAWER,  \
+     ART, LauncherFamily::LAUNCHER, SequencerFamily::SEQUENCER},
+// clang-format on
 inline constexpr BulletPool BulletPools[PoolCount] = {SKARDEN_BULLET_POOLS(SKARDEN_DESCRIBE_POOL)};
 #undef SKARDEN_DESCRIBE_POOL
 #undef CELL

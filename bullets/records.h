@@ -1,4 +1,4 @@
-// The record types of the bullet pools. Every field is 32 bits wide.
+// The record types of the bullet pools, in the order of their fields. Every field is 32 bits wide.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -63,3 +63,8 @@ struct CurvingBullet {
     float turnTimer;
     int32_t active;
 };
+
+static_assert(sizeof(FallingBullet) == 6 * 4 && sizeof(StepShot) == 4 * 4 && sizeof(FanBullet) == 7 * 4);
+static_assert(sizeof(AimedBullet) == 7 * 4 && sizeof(AimedBulletGroup) == 5 * sizeof(AimedBullet));
+static_assert(sizeof(AimedFanBullet) == 7 * 4 && sizeof(AimedFanBulletShort) == 5 * 4);
+static_assert(sizeof(CurvingBullet) == 8 * 4);
