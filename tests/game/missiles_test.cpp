@@ -1,0 +1,150 @@
+// The side-missile streams: latch, sequencer, launch, flight and the turn of each stream.
+#include "support/ship_fixture.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class MissilesTest : public ShipTest {
+  protected:
+    static std::vector<int> Launched(const std::array<SideMissile, SideMissileCount>& stream) {
+        std::vector<int> ids;
+        for (int i = 0; i < SideMissileCount; ++i)
+            if (stream[size_t(i)].active)
+                ids.push_back(i);
+        return ids;
+    }
+    static std::vector<int> Range(int first, int last) {
+        std::vector<int> ids;
+        for (int i = first; i <= last; ++i)
+            ids.push_back(i);
+        return ids;
+    }
+    static float Degrees(float radians) { return radians * 180.0f / PiF; }
+};
+
+TEST_F(MissilesTest, WithoutThePowerUpNothingLatchesOrLaunches) {
+    ShipFrames(300);
+    EXPECT_EQ(leftMissileLatch.latched, 0);
+    EXPECT_EQ(rightMissileLatch.latched, 0);
+    EXPECT_TRUE(Launched(leftMissiles).empty());
+    EXPECT_TRUE(Launched(rightMissiles).empty());
+    EXPECT_EQ(playerState.leftMissileCounter, 300 % 140);
+}
+
+TEST_F(MissilesTest, APowerUpPickedAtCounterTenLaunchesMissilesElevenToTwentyNine) {
+    playerState.x = 120;
+    playerState.y = 480;
+    ShipFrames(9);
+    powerUpItem.poweredUp = 1; // taken in the frame whose sequencer step brings the counter to 10
+    ShipFrame();
+    ASSERT_EQ(playerState.leftMissileCounter, 10);
+    EXPECT_EQ(leftMissileLatch.latched, 1);
+    EXPECT_EQ((std::array{leftMissileLatch.x, leftMissileLatch.y}), (std::array{120, 480}));
+    ShipFrame();
+    // Missile 11 starts at the latch point and has made its first move.
+    EXPECT_NEAR(leftMissiles[11].x, 120.0f, 1e-3);
+    EXPECT_NEAR(leftMissiles[11].y, 510.0f + 270.0f * dt, 1e-3);
+    EXPECT_NEAR(rightMissiles[11].x, 160.0f, 1e-3);
+    ShipFrames(18);
+    EXPECT_EQ(Launched(leftMissiles), Range(11, 29));
+    EXPECT_EQ(Launched(rightMissiles), Range(11, 29));
+    EXPECT_EQ(leftMissiles[29].speed, 270.0f);
+}
+
+TEST_F(MissilesTest, ALeftMissileTurnsSixDegreesAFrameUntilItPointsUpThenHolds280) {
+    powerUpItem.poweredUp = 1;
+    playerState.y = 500;
+    LatchSideMissile_L();
+    SpawnSideMissile_L(3);
+    std::vector<float> degrees = {Degrees(leftMissiles[3].angle)};
+    for (int i = 0; i < 40; ++i) {
+        MoveSideMissiles_L();
+        degrees.push_back(Degrees(leftMissiles[3].angle));
+    }
+    for (int i = 0; i <= 30; ++i)
+        EXPECT_NEAR(degrees[size_t(i)], 90.0f + 6.0f * float(i), 1e-3) << i;
+    for (int i = 31; i <= 40; ++i)
+        EXPECT_NEAR(degrees[size_t(i)], 280.0f, 1e-3) << i;
+    EXPECT_EQ(leftMissiles[3].active, 1);
+}
+
+TEST_F(MissilesTest, ARightMissileSwingsRightAndClimbsOnceAboveItsLaunchHeight) {
+    powerUpItem.poweredUp = 1;
+    playerState.x = 100;
+    playerState.y = 500;
+    LatchSideMissile_R();
+    SpawnSideMissile_R(7);
+    EXPECT_EQ(rightMissiles[7].x, 140.0f);
+    EXPECT_EQ(rightMissiles[7].y, 530.0f);
+    int frames = 0;
+    float lastTurning = 0;
+    while (rightMissiles[7].y >= 530.0f && frames < 100) {
+        lastTurning = Degrees(rightMissiles[7].angle);
+        MoveSideMissiles_R();
+        ++frames;
+    }
+    // Half a loop, six degrees a frame: down, right, up; then 260 degrees for good.
+    EXPECT_NEAR(lastTurning, 90.0f - 6.0f * float(frames - 1), 1e-3);
+    EXPECT_LT(lastTurning, -60.0f);
+    EXPECT_NEAR(Degrees(rightMissiles[7].angle), 260.0f, 1e-3);
+    EXPECT_GT(rightMissiles[7].x, 140.0f);
+    // A new latch higher up puts the missile below its launch height again: it turns on.
+    rightMissileLatch.y = int32_t(rightMissiles[7].y) - 40;
+    MoveSideMissiles_R();
+    EXPECT_NEAR(Degrees(rightMissiles[7].angle), 254.0f, 1e-3);
+}
+
+TEST_F(MissilesTest, AMissileEndsAboveTheTopAtTheOrigin) {
+    leftMissiles[5] = SideMissile{50, -19, 14.0f * PiF / 9.0f, 270, 1};
+    MoveSideMissiles_L();
+    EXPECT_EQ(leftMissiles[5].active, 0);
+    EXPECT_EQ(leftMissiles[5].x, 0.0f);
+    EXPECT_EQ(leftMissiles[5].y, 0.0f);
+}
+
+TEST_F(MissilesTest, AfterADeathTheCycleFinishesFromTheOldLatchThenTheStreamsStop) {
+    playerState.x = 100;
+    playerState.y = 500;
+    powerUpItem.poweredUp = 1;
+    ShipFrames(5); // latched at the end of frame 1
+    playerState.alive = 0;
+    ShipFrame(); // the explosion takes the power-up
+    ASSERT_EQ(powerUpItem.poweredUp, 0);
+    playerState.x = 200;
+    ShipFrames(23);
+    EXPECT_EQ(Launched(leftMissiles), Range(2, 29));
+    EXPECT_NEAR(leftMissiles[29].x, 100.0f, 1e-3);
+    EXPECT_NEAR(rightMissiles[29].x, 140.0f, 1e-3);
+    ShipFrames(140 - 29);
+    EXPECT_EQ(leftMissileLatch.latched, 0);
+    EXPECT_EQ(rightMissileLatch.latched, 0);
+    ShipFrames(300);
+    EXPECT_TRUE(Launched(leftMissiles).empty());
+    EXPECT_TRUE(Launched(rightMissiles).empty());
+}
+
+TEST_F(MissilesTest, ThePoweredShipIsLatchedAgainInTheFrameOfTheRelease) {
+    playerState.x = 100;
+    playerState.y = 500;
+    powerUpItem.poweredUp = 1;
+    ShipFrames(139);
+    playerState.x = 50;
+    ShipFrame();
+    EXPECT_EQ(playerState.leftMissileCounter, 0);
+    EXPECT_EQ((std::array{leftMissileLatch.latched, leftMissileLatch.x}), (std::array{1, 50}));
+    EXPECT_EQ((std::array{rightMissileLatch.latched, rightMissileLatch.x}), (std::array{1, 50}));
+}
+
+TEST_F(MissilesTest, AResetParksOnlyTheFirstTwentyRecords) {
+    leftMissiles[25] = SideMissile{10, 20, 1, 270, 1};
+    leftMissiles[3] = SideMissile{10, 20, 1, 270, 1};
+    ResetGameState();
+    EXPECT_EQ(leftMissiles[3].active, 0);
+    EXPECT_EQ(leftMissiles[3].y, 2500.0f);
+    EXPECT_EQ(leftMissiles[25].active, 1);
+    EXPECT_EQ((std::array{leftMissileLatch.x, leftMissileLatch.y}), (std::array{-500, 2550}));
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+// The ship's guns: autofire cadence, volley placement and flight, and the laser with its hits.
+#include "game/collision.h"
+#include "support/ship_fixture.h"
+
+#include <vector>
+
+namespace {
+
+class WeaponsTest : public ShipTest {
+  protected:
+    // Frames (1-based) in which a new main volley appeared in band 0.
+    std::vector<int> MainVolleyFrames(int frames) {
+        std::vector<int> seen;
+        for (int f = 1; f <= frames; ++f) {
+            std::array<int32_t, ShotBand> before{};
+            for (int v = 0; v < ShotBand; ++v)
+                before[size_t(v)] = mainShots[size_t(v)].active;
+            ShipFrame();
+            for (int v = 0; v < ShotBand; ++v)
+                if (mainShots[size_t(v)].active && !before[size_t(v)])
+                    seen.push_back(f);
+        }
+        return seen;
+    }
+
+    static void PlaceEnemy(int i, float x, float y) {
+        smallEnemies[size_t(i)].x = x;
+        smallEnemies[size_t(i)].y = y;
+        smallEnemies[size_t(i)].active = 1;
+    }
+
+    // Runs the laser alone until its step is `step`; returns the points earned in that last frame.
+    static int LaserUntil(int step) {
+        int before = scoreState.score;
+        for (int guard = 0; guard < 200; ++guard) {
+            before = scoreState.score;
+            RunRayBeam();
+            if (playerState.laserStep == step)
+                break;
+        }
+        return scoreState.score - before;
+    }
+};
+
+TEST_F(WeaponsTest, ShiftFiresTwentyFiveMainVolleysPerHundredFrames) {
+    Hold(VK_SHIFT);
+    ShipFrame(); // the press frame fires nothing
+    std::vector<int> frames = MainVolleyFrames(200);
+    ASSERT_EQ(frames.size(), 50u);
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i], int(4 * (i + 1)));
+    // Record 0 of the band is never used by the sequencer.
+    EXPECT_EQ(mainShots[0].active, 0);
+    EXPECT_EQ(mainShots[0].y, 500);
+}
+
+TEST_F(WeaponsTest, TwoControlsOfOneVolleyFireTwiceAsFast) {
+    struct Case {
+        std::vector<int> keys;
+        bool mouse;
+    };
+    for (const Case& c : {Case{{VK_SHIFT, 'C'}, false}, Case{{'C'}, true}}) {
+        ResetGameState();
+        playerKeys = PlayerKeys{};
+        playerState.y = 220; // high enough for every shot to leave before its record comes round again
+        for (int k : c.keys)
+            Hold(k);
+        if (c.mouse)
+            headless::PostInput(WM_LBUTTONDOWN);
+        ShipFrame();
+        std::vector<int> frames = MainVolleyFrames(100);
+        EXPECT_EQ(frames.size(), 50u);
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(frames[i], int(2 * (i + 1)));
+        for (int k : c.keys)
+            Release(k);
+        headless::PostInput(WM_LBUTTONUP);
+        ShipFrames(2);
+    }
+}
+
+TEST_F(WeaponsTest, AVolleyLeavesARecordInFlightAlone) {
+    powerUpItem.poweredUp = 1;
+    mainShots[1] = PlayerShot{7, 9, 3, 5, 1};
+    PlaceShotVolley_Main(1, 27, 53);
+    EXPECT_EQ(mainShots[1].x, 7);
+    EXPECT_EQ(mainShots[1].y, 9);
+    EXPECT_EQ(mainShots[1].stepY, 5);
+    EXPECT_EQ(playerState.mainMuzzleFlash, 0);
+    EXPECT_EQ(mainShots[27].active, 1);
+    EXPECT_EQ(mainShots[53].active, 1);
+}
+
+TEST_F(WeaponsTest, MainVolleyFansOutOnlyWithThePowerUp) {
+    playerState.x = 150.7f;
+    playerState.y = 400.2f;
+    PlaceShotVolley_Main(3, 29, 55);
+    EXPECT_EQ(mainShots[3].active, 1);
+    EXPECT_EQ(mainShots[3].x, 150);
+    EXPECT_EQ(mainShots[3].y, 362);
+    EXPECT_EQ(mainShots[3].stepY, 10);
+    EXPECT_EQ(mainShots[29].active, 0);
+    EXPECT_EQ(mainShots[55].active, 0);
+    EXPECT_EQ(laserSegments[0].attached, 0);
+
+    powerUpItem.poweredUp = 1;
+    PlaceShotVolley_Main(4, 30, 56);
+    EXPECT_EQ(mainShots[4].stepY, 20);
+    EXPECT_EQ((std::array{mainShots[30].x, mainShots[30].y, mainShots[30].stepX}), (std::array{135, 362, 4}));
+    EXPECT_EQ((std::array{mainShots[56].x, mainShots[56].y, mainShots[56].stepX}), (std::array{165, 362, 4}));
+    for (const LaserSegment& s : laserSegments)
+        EXPECT_EQ(s.attached, 1);
+}
+
+TEST_F(WeaponsTest, RearVolleyFlightPerBand) {
+    struct Band {
+        int x, y;   // placed relative to the ship
+        int dx, dy; // per frame, unpowered
+    };
+    const std::array<Band, 6> bands = {{
+        {0, -38, 0, -10},
+        {-15, 28, -2, 10},
+        {-15, 28, -1, 10},
+        {0, 28, 0, 10},
+        {15, 28, 1, 10},
+        {15, 28, 2, 10},
+    }};
+    for (int powered : {0, 1}) {
+        SCOPED_TRACE(powered);
+        ResetShots();
+        powerUpItem.poweredUp = powered;
+        playerState.x = 150;
+        playerState.y = 300;
+        PlaceShotVolley_Rear(5, 31, 57, 83, 109, 135);
+        EXPECT_EQ(playerState.rearMuzzleFlash, 1);
+        EXPECT_EQ(playerState.mainMuzzleFlash, 1); // set by the straight backward shot
+        for (int b = 0; b < 6; ++b)
+            ASSERT_TRUE(MovePlayerShot_Rear(5 + ShotBand * b));
+        int scale = powered ? 2 : 1;
+        for (int b = 0; b < 6; ++b) {
+            SCOPED_TRACE(b);
+            const PlayerShot& s = rearShots[size_t(5 + ShotBand * b)];
+            EXPECT_EQ(s.x, 150 + bands[size_t(b)].x + scale * bands[size_t(b)].dx);
+            EXPECT_EQ(s.y, 300 + bands[size_t(b)].y + scale * bands[size_t(b)].dy);
+        }
+    }
+}
+
+TEST_F(WeaponsTest, ShotsEndWhenTheyLeaveTheScreen) {
+    mainShots[2] = PlayerShot{100, -55, 0, 10, 1};
+    EXPECT_FALSE(MovePlayerShot_Main(2));
+    EXPECT_EQ((std::array{mainShots[2].x, mainShots[2].y, mainShots[2].active}), (std::array{5000, 5000, 0}));
+
+    rearShots[80] = PlayerShot{100, ScreenH - 10, 0, 10, 1};
+    EXPECT_TRUE(MovePlayerShot_Rear(80)); // exactly at the bottom edge it still flies
+    EXPECT_FALSE(MovePlayerShot_Rear(80));
+    EXPECT_EQ(rearShots[80].y, 5000);
+
+    rearShots[3] = PlayerShot{100, -55, 0, 10, 1};
+    EXPECT_FALSE(MovePlayerShot_Rear(3));
+}
+
+TEST_F(WeaponsTest, TheLaserRunsAnEightyOneStepCycleOnlyWhilePoweredUp) {
+    ShipFrames(5);
+    EXPECT_EQ(playerState.laserStep, 0);
+    powerUpItem.poweredUp = 1;
+    std::vector<int> steps;
+    for (int i = 0; i < 82; ++i) {
+        RunRayBeam();
+        steps.push_back(playerState.laserStep);
+    }
+    EXPECT_EQ(steps[0], 1);
+    EXPECT_EQ(steps[79], 80);
+    EXPECT_EQ(steps[80], 0);
+    EXPECT_EQ(steps[81], 1);
+    // A death takes the power-up; the cycle waits where it stands.
+    for (int i = 0; i < 10; ++i)
+        RunRayBeam();
+    powerUpItem.poweredUp = 0;
+    ShipFrames(20);
+    EXPECT_EQ(playerState.laserStep, 11);
+}
+
+TEST_F(WeaponsTest, AnEnemyAtTheLeftLaserPointIsHitSixteenTimesOnEachHitFrame) {
+    powerUpItem.poweredUp = 1;
+    playerState.x = 150;
+    playerState.y = 500;
+    PlaceShotVolley_Main(1, 27, 53); // attaches the laser
+    PlaceEnemy(4, 170, 300);         // covers the left point (180, 334) only
+    EXPECT_EQ(LaserUntil(14), 0);
+    EXPECT_EQ(smallEnemies[4].hit, 0);
+    EXPECT_EQ(LaserUntil(15), 8000);
+    EXPECT_EQ(smallEnemies[4].hit, 1);
+    EXPECT_EQ(LaserUntil(16), 8000);
+    EXPECT_EQ(LaserUntil(17), 0);
+    // The right half is on show on steps 55 and 56, but both points are tested.
+    EXPECT_EQ(LaserUntil(55), 8000);
+    EXPECT_EQ(LaserUntil(56), 8000);
+    EXPECT_EQ(scoreState.score, 32000);
+    EXPECT_EQ(scoreState.highScore, 32000);
+}
+
+TEST_F(WeaponsTest, TheLaserHitTestEdgesAndSkipsEnemiesAboveTheField) {
+    powerUpItem.poweredUp = 1;
+    playerState.x = 150;
+    playerState.y = 500;
+    PlaceShotVolley_Main(1, 27, 53);
+    struct Case {
+        float x, y;
+        int points;
+    };
+    // Right point (300, 334); box [x, x + 80] x [y, y + 80], inclusive.
+    for (Case c : {Case{220, 254, 8000}, Case{300, 334, 8000}, Case{221, 254, 8000}, Case{300.9f, 334, 8000},
+                   Case{301, 334, 0}, Case{300, 335, 0}, Case{219, 254, 0}, Case{220, 253, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        smallEnemies = {};
+        for (SmallEnemy& e : smallEnemies)
+            e.y = 2550;
+        PlaceEnemy(0, c.x, c.y);
+        EXPECT_EQ(LaserUntil(15), c.points);
+    }
+    // An enemy above y = -10 is not tested, even if the point lies in its box.
+    playerState.y = 220; // points at y = 54
+    for (int i = 0; i < 81; ++i)
+        RunRayBeam();
+    PlaceEnemy(0, 100, -10.5f);
+    PlaceEnemy(1, 250, -10.0f);
+    // The left point (180, 54) lies in enemy 0's box, the right one (300, 54) in enemy 1's.
+    EXPECT_EQ(LaserUntil(15), 8000);
+}
+
+TEST_F(WeaponsTest, AfterAStageChangeTheLaserWaitsForTheFirstMainVolley) {
+    powerUpItem.poweredUp = 1;
+    ResetGameState(); // a stage clear keeps the power-up
+    ASSERT_EQ(powerUpItem.poweredUp, 1);
+    playerState.x = 150;
+    playerState.y = 500;
+    PlaceEnemy(2, 170, 300);
+    EXPECT_EQ(LaserUntil(15), 0);
+    EXPECT_EQ(laserSegments[0].x, -500);
+    EXPECT_EQ(laserSegments[31].y, 500);
+    PlaceShotVolley_Main(1, 27, 53);
+    RunRayBeam();
+    EXPECT_EQ(laserSegments[0].x, 60);
+    EXPECT_EQ(laserSegments[31].x, 180);
+    EXPECT_EQ(laserSegments[31].y, 330);
+}
+
+TEST_F(WeaponsTest, AddScoreCountsOnlyInAGameAndCapsTheScore) {
+    struct Case {
+        int mode, score, high, points;
+        int wantScore, wantHigh;
+    };
+    for (Case c :
+         {Case{0, 10, 500, 558, 10, 500}, Case{1, 10, 500, 558, 568, 568},
+          Case{1, 999999900, 999999000, 558, 999999999, 999999999}, Case{1, 100, 500, 100, 200, 500}}) {
+        scoreState.scoringMode = c.mode;
+        scoreState.score = c.score;
+        scoreState.highScore = c.high;
+        AddScore(c.points);
+        EXPECT_EQ(scoreState.score, c.wantScore);
+        EXPECT_EQ(scoreState.highScore, c.wantHigh);
+    }
+}
+
+} // namespace
