@@ -3,6 +3,7 @@
 #include "audio_internal.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -455,6 +456,9 @@ uint32_t AddPattern(MidiTrack& track, int channel, uint32_t at, const Progressio
         Fault(track.fault, std::string("a pattern must fill whole bars: \"") + pattern + "\"");
         return at;
     }
+    constexpr size_t kNone = SIZE_MAX;
+    std::array<size_t, 128> noteOff; // index of each pitch's last note-off in track.events
+    noteOff.fill(kNone);
     uint32_t state = 0x2545F491u ^ static_cast<uint32_t>(channel + 1) * 104729u ^ at;
     const uint32_t total = chords.length / kTicksPerStep;
     for (uint32_t i = 0; i < total; ++i) {
@@ -478,7 +482,16 @@ uint32_t AddPattern(MidiTrack& track, int channel, uint32_t at, const Progressio
             std::min(static_cast<uint32_t>(std::lround(length * kTicksPerStep * gate)), chords.length - tick);
         const int v = velocity + MetricAccent(tick) + Jitter(state);
         for (int pitch : pitches) {
+            // A pedalled note struck again is cut where it is struck again: a note-off would otherwise
+            // silence the new note.
+            if (pitch >= 0 && pitch < 128 && noteOff[pitch] != kNone &&
+                track.events[noteOff[pitch]].tick > at + tick) {
+                track.events[noteOff[pitch]].tick = at + tick;
+            }
             PutNote(track, channel, at + tick, std::max<uint32_t>(sounding, 1), pitch, v);
+            if (pitch >= 0 && pitch < 128) {
+                noteOff[pitch] = track.events.size() - 1;
+            }
         }
     }
     const uint32_t end = at + chords.length;

@@ -88,9 +88,9 @@ std::vector<int16_t> SynthesiseShot() {
     return ToPcm(out, 0.55);
 }
 
-// An explosion: a sine thump falling 110 -> 38 Hz for the punch, low-passed
-// noise whose cutoff closes from 6 kHz to 250 Hz for the roar, and sparse
-// crackles in the first half; soft-clipped and decaying to silence at 1.0 s.
+// An explosion: a sine thump falling 110 -> 38 Hz for the punch, low-passed noise whose cutoff closes
+// from 4.8 kHz to 300 Hz for the roar, and sparse crackles in the first half; soft-clipped and decaying
+// to silence at 1.0 s.
 std::vector<int16_t> SynthesiseBom() {
     const int length = kRate;
     std::vector<double> out(length);
@@ -107,11 +107,13 @@ std::vector<int16_t> SynthesiseBom() {
 
         phase += (38.0 + 72.0 * std::exp(-t / 0.09)) / kRate;
         phase -= std::floor(phase);
-        const double thump = std::sin(kTwoPi * phase) * std::exp(-t / 0.16) * 1.1;
+        const double thump = std::sin(kTwoPi * phase) * std::exp(-t / 0.15) * 0.95;
 
-        const double cutoff = 250.0 + 5750.0 * std::exp(-t / 0.12);
+        const double cutoff = 300.0 + 4500.0 * std::exp(-t / 0.16);
         const double n = noise.Next();
-        const double roar = roar2.Step(roar1.Step(n, cutoff), cutoff) * std::exp(-t / 0.30) * 2.2;
+        // Low-passed noise loses power as the cutoff closes; give part of it back so the roar carries.
+        const double roar = roar2.Step(roar1.Step(n, cutoff), cutoff) * std::pow(4800.0 / cutoff, 0.3) *
+                            std::exp(-t / 0.28) * 2.4;
 
         if (t < 0.5 && noise.Next() > 0.9965) {
             crackle = noise.Next() > 0.0 ? 1.0 : -1.0;
