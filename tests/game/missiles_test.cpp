@@ -137,6 +137,19 @@ TEST_F(MissilesTest, ThePoweredShipIsLatchedAgainInTheFrameOfTheRelease) {
     EXPECT_EQ((std::array{rightMissileLatch.latched, rightMissileLatch.x}), (std::array{1, 50}));
 }
 
+TEST_F(MissilesTest, AStreamIsDrawnWholeWhileOneOfItsMissilesFlies) {
+    // Records 20 to 29 lie at (0, 0) as at program start, an ended missile too.
+    leftMissiles[4] = SideMissile{0, 0, 0, 0, 0};
+    qeDraw::ClearBackBuffer();
+    DrawSideMissiles_L();
+    EXPECT_EQ(DrawnPixels(0, 0, ScreenW, ScreenH), 0);
+    leftMissiles[9] = SideMissile{200, 300, 1.5707964f, 270, 1};
+    DrawSideMissiles_L();
+    EXPECT_GT(DrawnPixels(200, 300, 216, 316), 0);
+    EXPECT_GT(DrawnPixels(0, 0, 16, 16), 0);
+    EXPECT_EQ(DrawnPixels(16, 16, 200, 300), 0);
+}
+
 TEST_F(MissilesTest, AResetParksOnlyTheFirstTwentyRecords) {
     leftMissiles[25] = SideMissile{10, 20, 1, 270, 1};
     leftMissiles[3] = SideMissile{10, 20, 1, 270, 1};

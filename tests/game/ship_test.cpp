@@ -118,6 +118,7 @@ TEST_F(PlayerShipTest, AHitCostsSixteenLivesAtTheFifthWaveThenTheShipRespawnsInv
     powerUpItem.dropCount = 2;
     playerState.x = 150;
     playerState.y = 300; // mid-field: no piece can leave the screen before frame 40
+    size_t plays = SoundPlays();
     Hit();
     std::vector<int> activeAfter;
     for (int frame = 1; frame <= 40; ++frame) {
@@ -145,6 +146,9 @@ TEST_F(PlayerShipTest, AHitCostsSixteenLivesAtTheFifthWaveThenTheShipRespawnsInv
     EXPECT_EQ(playerState.alive, 1);
     EXPECT_EQ(playerState.invincible, 1);
     EXPECT_EQ(scoreState.lives, 983);
+    // The explosion sounds on every one of its frames.
+    ASSERT_GE(sndBOM, 0);
+    EXPECT_EQ(SoundPlays() - plays, 50u);
 }
 
 TEST_F(PlayerShipTest, EachWaveIsARingTurnedTowardsTheScreenCorner) {

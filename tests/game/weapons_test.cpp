@@ -91,6 +91,68 @@ TEST_F(WeaponsTest, AVolleyLeavesARecordInFlightAlone) {
     EXPECT_EQ(mainShots[53].active, 1);
 }
 
+TEST_F(WeaponsTest, AVolleyWhoseFirstRecordIsInFlightPlaysNoSound) {
+    ASSERT_GE(sndSHOT, 0);
+    size_t plays = SoundPlays();
+    PlaceShotVolley_Main(1, 27, 53);
+    EXPECT_EQ(SoundPlays(), plays + 1);
+    PlaceShotVolley_Main(1, 27, 53);
+    EXPECT_EQ(SoundPlays(), plays + 1);
+    PlaceShotVolley_Rear(2, 28, 54, 80, 106, 132);
+    EXPECT_EQ(SoundPlays(), plays + 2);
+    // Band 0 busy, the backward bands free: they fly, silently.
+    PlaceShotVolley_Rear(2, 29, 55, 81, 107, 133);
+    EXPECT_EQ(SoundPlays(), plays + 2);
+    EXPECT_EQ(rearShots[133].active, 1);
+}
+
+TEST_F(WeaponsTest, AtDoubleRateFromTheStartPositionEveryRecordIsStillBusyWhenItComesRound) {
+    // A shot from y 520 needs 55 frames to leave the top; at double rate its record comes round
+    // after 50, so the gun falls silent until the first shots have gone.
+    ASSERT_EQ(playerState.y, float(ScreenH - 80));
+    Hold(VK_SHIFT);
+    Hold('C');
+    ShipFrame();
+    size_t plays = SoundPlays();
+    std::vector<int> frames = MainVolleyFrames(100);
+    ASSERT_EQ(frames.size(), 25u);
+    EXPECT_EQ(frames.back(), 50);
+    EXPECT_EQ(SoundPlays() - plays, 25u);
+    EXPECT_EQ(MainVolleyFrames(2), (std::vector<int>{2}));
+}
+
+TEST_F(WeaponsTest, MuzzleFlashesShowOnce) {
+    playerState.x = 150;
+    playerState.y = 400;
+    powerUpItem.poweredUp = 1;
+    playerState.mainMuzzleFlash = 1;
+    playerState.rearMuzzleFlash = 1;
+    qeDraw::ClearBackBuffer();
+    DrawPlayerShots();
+    EXPECT_GT(DrawnPixels(145, 385, 215, 435), 0); // the main flash
+    EXPECT_GT(DrawnPixels(118, 405, 242, 475), 0); // the powered rear flash
+    EXPECT_EQ((std::array{playerState.mainMuzzleFlash, playerState.rearMuzzleFlash}), (std::array{0, 0}));
+    qeDraw::ClearBackBuffer();
+    DrawPlayerShots();
+    EXPECT_EQ(DrawnPixels(0, 0, ScreenW, ScreenH), 0);
+}
+
+TEST_F(WeaponsTest, ShotsAreDrawnWithTheirBandsPicture) {
+    playerState.x = 150;
+    playerState.y = 400;
+    PlaceShotVolley_Rear(1, 27, 53, 79, 105, 131);
+    playerState.mainMuzzleFlash = 0;
+    playerState.rearMuzzleFlash = 0;
+    qeDraw::ClearBackBuffer();
+    DrawPlayerShots();
+    EXPECT_GT(DrawnPixels(150, 362, 210, 422), 0);
+    EXPECT_GT(DrawnPixels(135, 428, 195, 488), 0);
+    rearShots = {};
+    qeDraw::ClearBackBuffer();
+    DrawPlayerShots();
+    EXPECT_EQ(DrawnPixels(0, 0, ScreenW, ScreenH), 0);
+}
+
 TEST_F(WeaponsTest, MainVolleyFansOutOnlyWithThePowerUp) {
     playerState.x = 150.7f;
     playerState.y = 400.2f;
