@@ -1,6 +1,7 @@
 // The headless backend: the window, clock, lock, message boxes and program path of the
 // platform, all virtual and observable from tests.
 #include "platform/headless.h"
+#include "platform/headless_audio.h"
 #include "platform/clock.h"
 #include "platform/common/queue.h"
 #include "platform/instance.h"
@@ -44,6 +45,7 @@ void Reset() {
     S() = State{};
     plat::detail::ResetQueue();
     plat::detail::SetWindowProc(nullptr);
+    ResetAudio();
 }
 
 void SetTimeMs(uint32_t ms) {

@@ -8,8 +8,13 @@ namespace {
 Uint32 messageEventType = 0;
 
 Uint32 MessageEventType() {
-    if (messageEventType == 0)
+    if (messageEventType == 0) {
         messageEventType = SDL_RegisterEvents(1);
+        // The second press counts as a double click within 500 ms and 2 pixels of the first, as
+        // on the desktop the game was made for.
+        SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
+        SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+    }
     return messageEventType;
 }
 
@@ -80,6 +85,13 @@ void TranslateKey(const SDL_KeyboardEvent& e) {
     detail::PushInput(Message{message, uintptr_t(vk), lParam});
 }
 
+bool InsideWindow(int x, int y) {
+    int w = 0, h = 0;
+    if (SDL_Window* window = sdl::MainWindow())
+        SDL_GetWindowSize(window, &w, &h);
+    return x >= 0 && y >= 0 && x < w && y < h;
+}
+
 void TranslateMouseButton(const SDL_MouseButtonEvent& e) {
     bool left = e.button == SDL_BUTTON_LEFT;
     if (!left && e.button != SDL_BUTTON_RIGHT)
@@ -125,7 +137,10 @@ void Translate(const SDL_Event& e) {
         TranslateKey(e.key);
         break;
     case SDL_MOUSEMOTION:
-        detail::PushInput(Message{WM_MOUSEMOVE, 0, MakeLParam(e.motion.x, e.motion.y)});
+        // Moves are only reported over the client area: the window does not capture the mouse,
+        // even while a button is held.
+        if (InsideWindow(e.motion.x, e.motion.y))
+            detail::PushInput(Message{WM_MOUSEMOVE, 0, MakeLParam(e.motion.x, e.motion.y)});
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

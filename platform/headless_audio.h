@@ -1,0 +1,47 @@
+// Controls and records of the headless sound and music, for tests: the device can be missing,
+// buffer creation can be made to fail, and every buffer, play and MIDI command is recorded.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace headless {
+
+// One call to plat::CreateSoundBuffer; a created buffer's number is its index + 1.
+struct SoundBufferRecord {
+    bool created = false;        // false when the call was refused
+    std::vector<uint8_t> format; // the format block as given: 18 bytes and its extra bytes
+    std::vector<uint8_t> samples;
+    int plays = 0;
+    int stops = 0;
+    bool released = false;
+};
+
+// Back to a working device with no buffers, no records and a closed sequencer.
+void ResetAudio();
+
+// With true, opening the sound device fails and loading a MIDI piece fails, as on a machine
+// without sound.
+void SetNoAudioDevice(bool none);
+bool SoundDeviceOpen();
+int SoundDeviceCloses();
+// The next `count` buffers are created normally and every one after them is refused; -1 (the
+// default) never refuses a playable format.
+void FailSoundBuffersAfter(int count);
+const std::vector<SoundBufferRecord>& SoundBuffers();
+// Buffer numbers in the order they were played.
+const std::vector<int>& SoundPlays();
+int LiveSoundBuffers();
+
+// Every command given to plat::SendMidiCommand, as given.
+const std::vector<std::string>& MidiCommands();
+void ClearMidiCommands();
+// The sequencer's backend: a loaded piece (its length in ms) and whether it is sounding.
+bool MidiLoaded();
+int64_t MidiLoadedLengthMs();
+bool MidiSounding();
+int MidiStarts();
+// The sounding piece reaches its end.
+void FinishMidiPiece();
+
+} // namespace headless
