@@ -8,16 +8,16 @@ namespace {
 
 class WeaponsTest : public ShipTest {
   protected:
-    // Frames (1-based) in which a new main volley appeared in band 0.
-    std::vector<int> MainVolleyFrames(int frames) {
+    // Frames (1-based) in which a new volley appeared in band 0 of the shot array.
+    std::vector<int> VolleyFrames(int frames, const PlayerShot* shots = mainShots.data()) {
         std::vector<int> seen;
         for (int f = 1; f <= frames; ++f) {
             std::array<int32_t, ShotBand> before{};
             for (int v = 0; v < ShotBand; ++v)
-                before[size_t(v)] = mainShots[size_t(v)].active;
+                before[size_t(v)] = shots[v].active;
             ShipFrame();
             for (int v = 0; v < ShotBand; ++v)
-                if (mainShots[size_t(v)].active && !before[size_t(v)])
+                if (shots[v].active && !before[size_t(v)])
                     seen.push_back(f);
         }
         return seen;
@@ -45,7 +45,7 @@ class WeaponsTest : public ShipTest {
 TEST_F(WeaponsTest, ShiftFiresTwentyFiveMainVolleysPerHundredFrames) {
     Hold(VK_SHIFT);
     ShipFrame(); // the press frame fires nothing
-    std::vector<int> frames = MainVolleyFrames(200);
+    std::vector<int> frames = VolleyFrames(200);
     ASSERT_EQ(frames.size(), 50u);
     for (size_t i = 0; i < frames.size(); ++i)
         EXPECT_EQ(frames[i], int(4 * (i + 1)));
@@ -54,27 +54,38 @@ TEST_F(WeaponsTest, ShiftFiresTwentyFiveMainVolleysPerHundredFrames) {
     EXPECT_EQ(mainShots[0].y, 500);
 }
 
-TEST_F(WeaponsTest, TwoControlsOfOneVolleyFireTwiceAsFast) {
+TEST_F(WeaponsTest, EachControlIsOneSequencerStepSoTwoControlsFireTwiceAsFast) {
     struct Case {
         std::vector<int> keys;
-        bool mouse;
+        uint32_t button; // a mouse button held as well, 0 for none
+        bool rear;
+        int period;
+        int first; // a button counts from its first frame, a key only once held
     };
-    for (const Case& c : {Case{{VK_SHIFT, 'C'}, false}, Case{{'C'}, true}}) {
+    const Case cases[] = {
+        {{VK_CONTROL}, 0, true, 4, 4},      {{'V'}, 0, true, 4, 4},
+        {{VK_SHIFT, 'C'}, 0, false, 2, 2},  {{'C'}, WM_LBUTTONDOWN, false, 2, 2},
+        {{VK_CONTROL, 'V'}, 0, true, 2, 2}, {{'V'}, WM_RBUTTONDOWN, true, 2, 2},
+        {{}, WM_LBUTTONDOWN, false, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "keys " << c.keys.size() << " button " << c.button);
         ResetGameState();
         playerKeys = PlayerKeys{};
         playerState.y = 220; // high enough for every shot to leave before its record comes round again
         for (int k : c.keys)
             Hold(k);
-        if (c.mouse)
-            headless::PostInput(WM_LBUTTONDOWN);
+        if (c.button)
+            headless::PostInput(c.button);
         ShipFrame();
-        std::vector<int> frames = MainVolleyFrames(100);
-        EXPECT_EQ(frames.size(), 50u);
+        std::vector<int> frames = VolleyFrames(100, c.rear ? rearShots.data() : mainShots.data());
+        ASSERT_EQ(frames.size(), size_t(100 / c.period));
         for (size_t i = 0; i < frames.size(); ++i)
-            EXPECT_EQ(frames[i], int(2 * (i + 1)));
+            EXPECT_EQ(frames[i], c.first + c.period * int(i));
         for (int k : c.keys)
             Release(k);
         headless::PostInput(WM_LBUTTONUP);
+        headless::PostInput(WM_RBUTTONUP);
         ShipFrames(2);
     }
 }
@@ -114,11 +125,11 @@ TEST_F(WeaponsTest, AtDoubleRateFromTheStartPositionEveryRecordIsStillBusyWhenIt
     Hold('C');
     ShipFrame();
     size_t plays = SoundPlays();
-    std::vector<int> frames = MainVolleyFrames(100);
+    std::vector<int> frames = VolleyFrames(100);
     ASSERT_EQ(frames.size(), 25u);
     EXPECT_EQ(frames.back(), 50);
     EXPECT_EQ(SoundPlays() - plays, 25u);
-    EXPECT_EQ(MainVolleyFrames(2), (std::vector<int>{2}));
+    EXPECT_EQ(VolleyFrames(2), (std::vector<int>{2}));
 }
 
 TEST_F(WeaponsTest, MuzzleFlashesShowOnce) {
@@ -241,6 +252,23 @@ TEST_F(WeaponsTest, TheLaserRunsAnEightyOneStepCycleOnlyWhilePoweredUp) {
     powerUpItem.poweredUp = 0;
     ShipFrames(20);
     EXPECT_EQ(playerState.laserStep, 11);
+}
+
+TEST_F(WeaponsTest, TheLeftHalfShowsOnSteps1To16AndTheRightHalfOn41To56) {
+    powerUpItem.poweredUp = 1;
+    playerState.x = 150;
+    playerState.y = 400;
+    PlaceShotVolley_Main(1, 27, 53);
+    for (int i = 0; i < 81; ++i) {
+        qeDraw::ClearBackBuffer();
+        RunRayBeam();
+        int s = playerState.laserStep == 0 ? 81 : playerState.laserStep;
+        SCOPED_TRACE(s);
+        // The halves beside the panel (150..210, 240..290).
+        EXPECT_EQ(DrawnPixels(60, 230, 150, 510) > 0, s >= 1 && s <= 16);
+        EXPECT_EQ(DrawnPixels(210, 230, 300, 510) > 0, s >= 41 && s <= 56);
+        EXPECT_GT(DrawnPixels(150, 240, 210, 290), 0);
+    }
 }
 
 TEST_F(WeaponsTest, AnEnemyAtTheLeftLaserPointIsHitSixteenTimesOnEachHitFrame) {
