@@ -62,7 +62,7 @@ struct Progression {
 };
 Progression ParseProgression(const char* text);
 
-// A melody in a LilyPond-like line: "e5:4 b4:8 e5 g5:4. | f#5:2~ f#5:8 r:8".
+// A melody in a LilyPond-like line: "e5:4 b4:8 e5 g5:2 | f#5:2.~ f#5:8 r".
 // Duration is 1, 2, 4, 8 or 16 with an optional dot and carries over to the
 // following notes; '~' ties to the next note; '|' checks that a bar line falls
 // there. Returns the tick where the line ends.
@@ -79,7 +79,7 @@ uint32_t AddMelody(MidiTrack& track, int channel, uint32_t at, const char* line,
 //   'a'...'h' the first, second, ... chord tone counting up from floor (an
 //   arpeggio).
 // Velocity gets a metric accent (downbeats strongest); gate is the sounding
-// share of each note.
+// share of each note, above 1 letting notes ring on like a sustain pedal.
 uint32_t AddPattern(MidiTrack& track, int channel, uint32_t at, const Progression& chords,
                     const char* pattern, int floor, int velocity, double gate);
 
