@@ -1,0 +1,288 @@
+#include "canvas.h"
+
+#include <cstdio>
+
+namespace art {
+
+RGB Ramp(std::span<const RGB> stops, float t) {
+    if (stops.size() == 1) {
+        return stops[0];
+    }
+    const float f = Clamp01(t) * (stops.size() - 1);
+    const size_t i = std::min(static_cast<size_t>(f), stops.size() - 2);
+    return Mix(stops[i], stops[i + 1], f - i);
+}
+
+float SdPolygon(V2 p, std::span<const V2> v) {
+    float d = Dot(p - v[0], p - v[0]);
+    float s = 1;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        const V2 e = v[j] - v[i], w = p - v[i];
+        const V2 b = w - e * Clamp01(Dot(w, e) / Dot(e, e));
+        d = std::min(d, Dot(b, b));
+        const bool c0 = p.y >= v[i].y, c1 = p.y<v[j].y, c2 = e.x * w.y> e.y * w.x;
+        if ((c0 && c1 && c2) || (!c0 && !c1 && !c2)) {
+            s = -s;
+        }
+    }
+    return s * std::sqrt(d);
+}
+
+uint32_t Hash(int x, int y, uint32_t seed) {
+    uint32_t h =
+        seed * 0x9E3779B1u + static_cast<uint32_t>(x) * 0x85EBCA77u + static_cast<uint32_t>(y) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return h;
+}
+
+namespace {
+
+inline int Wrap(int v, int period) {
+    if (period <= 0) {
+        return v;
+    }
+    v %= period;
+    return v < 0 ? v + period : v;
+}
+
+// 256 unit gradients evenly round the circle.
+struct GradTable {
+    float x[256], y[256];
+    GradTable() {
+        for (int k = 0; k < 256; ++k) {
+            x[k] = std::cos(k * (2 * kPi / 256)), y[k] = std::sin(k * (2 * kPi / 256));
+        }
+    }
+};
+const GradTable kGrad;
+
+inline float Grad(int ix, int iy, uint32_t seed, float dx, float dy) {
+    const uint32_t k = Hash(ix, iy, seed) >> 24;
+    return kGrad.x[k] * dx + kGrad.y[k] * dy;
+}
+
+inline float Fade(float t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
+
+} // namespace
+
+float Noise(float x, float y, uint32_t seed, int periodX, int periodY) {
+    const float fx = std::floor(x), fy = std::floor(y);
+    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    const float dx = x - fx, dy = y - fy;
+    const int ax = Wrap(x0, periodX), bx = Wrap(x0 + 1, periodX);
+    const int ay = Wrap(y0, periodY), by = Wrap(y0 + 1, periodY);
+    const float n00 = Grad(ax, ay, seed, dx, dy), n10 = Grad(bx, ay, seed, dx - 1, dy);
+    const float n01 = Grad(ax, by, seed, dx, dy - 1), n11 = Grad(bx, by, seed, dx - 1, dy - 1);
+    const float u = Fade(dx), v = Fade(dy);
+    return 1.41f * Mix(Mix(n00, n10, u), Mix(n01, n11, u), v);
+}
+
+float Fbm(float x, float y, uint32_t seed, int octaves, int periodX, int periodY, float gain) {
+    float sum = 0, amp = 1, norm = 0;
+    for (int k = 0; k < octaves; ++k) {
+        sum += amp * Noise(x, y, seed + 101u * k, periodX, periodY);
+        norm += amp;
+        amp *= gain;
+        x *= 2, y *= 2;
+        periodX *= 2, periodY *= 2;
+    }
+    return sum / norm * 1.4f;
+}
+
+void Glow(Picture& pic, V2 centre, float radius, RGB col, float sharpness) {
+    const int x0 = static_cast<int>(std::floor(centre.x - radius)),
+              x1 = static_cast<int>(std::ceil(centre.x + radius));
+    const int y0 = static_cast<int>(std::floor(centre.y - radius)),
+              y1 = static_cast<int>(std::ceil(centre.y + radius));
+    Light(pic, x0, y0, x1 + 1, y1 + 1, 2, [&](V2 p) {
+        const float t = Clamp01(1 - Len(p - centre) / radius);
+        return col * std::pow(t, sharpness);
+    });
+}
+
+void Blit(Picture& dst, const Picture& src, int dx, int dy) {
+    for (int y = 0; y < src.h; ++y) {
+        for (int x = 0; x < src.w; ++x) {
+            if (!dst.In(x + dx, y + dy)) {
+                continue;
+            }
+            const int s = src.I(x, y), d = dst.I(x + dx, y + dy);
+            dst.c[d] = src.c[s] + dst.c[d] * (1 - src.a[s]);
+            dst.a[d] = src.a[s] + dst.a[d] * (1 - src.a[s]);
+        }
+    }
+}
+
+Picture Resample(const Picture& src, int w, int h) {
+    Picture out(w, h);
+    out.keyCut = src.keyCut;
+    const float sx = static_cast<float>(src.w) / w, sy = static_cast<float>(src.h) / h;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            // Average the source area under the target pixel (box filter) for reductions,
+            // bilinear for enlargements.
+            const float fx0 = x * sx, fy0 = y * sy, fx1 = (x + 1) * sx, fy1 = (y + 1) * sy;
+            RGB cs;
+            float as = 0, ws = 0;
+            const int ix0 = static_cast<int>(fx0), iy0 = static_cast<int>(fy0);
+            const int ix1 = std::max(ix0 + 1, static_cast<int>(std::ceil(fx1)));
+            const int iy1 = std::max(iy0 + 1, static_cast<int>(std::ceil(fy1)));
+            for (int j = iy0; j < iy1 && j < src.h; ++j) {
+                for (int i = ix0; i < ix1 && i < src.w; ++i) {
+                    const float wx = std::min<float>(i + 1, fx1) - std::max<float>(i, fx0);
+                    const float wy = std::min<float>(j + 1, fy1) - std::max<float>(j, fy0);
+                    const float wgt = std::max(wx, 0.0f) * std::max(wy, 0.0f) + 1e-6f;
+                    cs += src.c[src.I(i, j)] * wgt;
+                    as += src.a[src.I(i, j)] * wgt;
+                    ws += wgt;
+                }
+            }
+            out.c[out.I(x, y)] = cs * (1 / ws);
+            out.a[out.I(x, y)] = as / ws;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+template <class T> void BoxPass(std::vector<T>& buf, int w, int h, int r, bool horizontal, bool wrap) {
+    const int n = horizontal ? w : h, lines = horizontal ? h : w;
+    std::vector<T> line(n), out(n);
+    const float norm = 1.0f / (2 * r + 1);
+    for (int l = 0; l < lines; ++l) {
+        for (int i = 0; i < n; ++i) {
+            line[i] = horizontal ? buf[l * w + i] : buf[i * w + l];
+        }
+        auto at = [&](int i) -> T {
+            if (wrap) {
+                return line[((i % n) + n) % n];
+            }
+            return (i < 0 || i >= n) ? T{} : line[i];
+        };
+        T sum{};
+        for (int i = -r; i <= r; ++i) {
+            sum = sum + at(i);
+        }
+        for (int i = 0; i < n; ++i) {
+            out[i] = sum * norm;
+            sum = sum + at(i + r + 1) - at(i - r);
+        }
+        for (int i = 0; i < n; ++i) {
+            (horizontal ? buf[l * w + i] : buf[i * w + l]) = out[i];
+        }
+    }
+}
+
+} // namespace
+
+void BlurRGB(std::vector<RGB>& buf, int w, int h, int radius, bool wrapY) {
+    if (radius <= 0) {
+        return;
+    }
+    const int r = std::max(1, radius / 2);
+    for (int k = 0; k < 3; ++k) {
+        BoxPass(buf, w, h, r, true, false);
+        BoxPass(buf, w, h, r, false, wrapY);
+    }
+}
+
+void BlurF(std::vector<float>& buf, int w, int h, int radius, bool wrapY) {
+    if (radius <= 0) {
+        return;
+    }
+    const int r = std::max(1, radius / 2);
+    for (int k = 0; k < 3; ++k) {
+        BoxPass(buf, w, h, r, true, false);
+        BoxPass(buf, w, h, r, false, wrapY);
+    }
+}
+
+namespace {
+
+// Overbright light turns towards white instead of clipping to a flat hue.
+RGB ToneMap(RGB c) {
+    const float m = MaxC(c);
+    if (m > 1) {
+        const float spill = std::min(1.0f, (m - 1) * 0.5f);
+        c = c * (1 / m);
+        c = c + (RGB{1, 1, 1} - c) * spill;
+    }
+    return {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b)};
+}
+
+inline uint8_t To8(float v) {
+    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
+
+void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+    b[at] = v & 255, b[at + 1] = v >> 8;
+}
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) {
+        b[at + k] = (v >> (8 * k)) & 255;
+    }
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeBmp(const Picture& pic) {
+    const int stride = (pic.w * 3 + 3) & ~3;
+    const uint32_t dataSize = static_cast<uint32_t>(stride * pic.h);
+    std::vector<uint8_t> b(54 + dataSize, 0);
+    b[0] = 'B', b[1] = 'M';
+    Put32(b, 2, 54 + dataSize);
+    Put32(b, 10, 54);
+    Put32(b, 14, 40);
+    Put32(b, 18, static_cast<uint32_t>(pic.w));
+    Put32(b, 22, static_cast<uint32_t>(pic.h));
+    Put16(b, 26, 1);
+    Put16(b, 28, 24);
+    Put32(b, 34, dataSize);
+    Put32(b, 38, 2835);
+    Put32(b, 42, 2835);
+    for (int y = 0; y < pic.h; ++y) {
+        uint8_t* row = &b[54 + static_cast<size_t>(pic.h - 1 - y) * stride];
+        for (int x = 0; x < pic.w; ++x) {
+            const int i = pic.I(x, y);
+            const float cov = pic.a[i];
+            RGB col;
+            bool shows = false;
+            if (cov >= 0.4f) {
+                // A solid pixel: its edge fades towards a near-black outline, never to the key.
+                col = pic.c[i] + Hex(0x08080c) * (1 - cov);
+                shows = true;
+            } else if (MaxC(pic.c[i]) >= pic.keyCut) {
+                col = pic.c[i];
+                shows = true;
+            }
+            uint8_t r = 0, g = 0, bl = 0;
+            if (shows) {
+                col = ToneMap(col);
+                r = To8(col.r), g = To8(col.g), bl = To8(col.b);
+                if (r == 0 && g == 0 && bl == 0) {
+                    r = 8, g = 8, bl = 12;
+                }
+            }
+            row[3 * x] = bl, row[3 * x + 1] = g, row[3 * x + 2] = r;
+        }
+    }
+    return b;
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace art
