@@ -2,6 +2,7 @@
 // platform, all virtual and observable from tests.
 #include "platform/headless.h"
 #include "platform/headless_audio.h"
+#include "platform/headless_display.h"
 #include "platform/clock.h"
 #include "platform/common/queue.h"
 #include "platform/instance.h"
@@ -46,6 +47,7 @@ void Reset() {
     plat::detail::ResetQueue();
     plat::detail::SetWindowProc(nullptr);
     ResetAudio();
+    ResetDisplay();
 }
 
 void SetTimeMs(uint32_t ms) {

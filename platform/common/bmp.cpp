@@ -1,0 +1,208 @@
+// BMP pictures: the file is read whole, its headers are checked here (SDL's reader trusts more
+// than it should: sizes, palette counts and the pixel data's extent), then SDL decodes it and
+// the result is converted to the surfaces' XRGB format.
+#include "platform/common/surface_internal.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace plat {
+namespace {
+
+constexpr uint64_t MaxBitmapPixels = uint64_t(1) << 25;
+
+uint16_t U16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
+uint32_t U32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+// A mask is usable when it is one run of set bits inside the pixel.
+bool ContiguousMask(uint32_t m, int bits) {
+    if (m == 0)
+        return false;
+    if (bits < 32 && (m >> bits) != 0)
+        return false;
+    while ((m & 1) == 0)
+        m >>= 1;
+    return (m & (m + 1)) == 0;
+}
+
+// True when the data is a BMP that this reader accepts: uncompressed (or bit fields at 16 and
+// 32 bits), 1, 4, 8, 16, 24 or 32 bits a pixel, with its palette and every pixel row present.
+bool AcceptableBmp(const uint8_t* d, size_t size) {
+    constexpr size_t FileHeader = 14;
+    if (size < FileHeader + 12 || d[0] != 'B' || d[1] != 'M')
+        return false;
+    const uint64_t offBits = U32(d + 10);
+    const uint32_t infoSize = U32(d + 14);
+    const bool core = infoSize == 12;
+    if (!(core || infoSize == 40 || infoSize == 52 || infoSize == 56 || infoSize == 108 || infoSize == 124))
+        return false;
+    if (FileHeader + infoSize > size)
+        return false;
+    const uint8_t* info = d + FileHeader;
+    int64_t width, height;
+    int bpp;
+    uint32_t compression = 0, colorsUsed = 0;
+    if (core) {
+        width = U16(info + 4);
+        height = U16(info + 6);
+        bpp = U16(info + 10);
+    } else {
+        width = int32_t(U32(info + 4));
+        height = int32_t(U32(info + 8));
+        bpp = U16(info + 14);
+        compression = U32(info + 16);
+        colorsUsed = U32(info + 32);
+    }
+    if (width <= 0 || height == 0)
+        return false;
+    const int64_t rows = height < 0 ? -height : height;
+    if (width > MaxBitmapSide || rows > MaxBitmapSide || uint64_t(width * rows) > MaxBitmapPixels)
+        return false;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        return false;
+    if (core && height < 0)
+        return false;
+
+    uint64_t tableEnd = FileHeader + infoSize;
+    if (compression == 3) { // bit fields
+        if (bpp != 16 && bpp != 32)
+            return false;
+        const uint8_t* masks = info + 40;
+        if (infoSize == 40) {
+            if (tableEnd + 12 > size)
+                return false;
+            tableEnd += 12;
+        }
+        uint32_t r = U32(masks), g = U32(masks + 4), b = U32(masks + 8);
+        if (!ContiguousMask(r, bpp) || !ContiguousMask(g, bpp) || !ContiguousMask(b, bpp))
+            return false;
+        if ((r & g) || (r & b) || (g & b))
+            return false;
+    } else if (compression != 0) {
+        return false;
+    }
+
+    if (bpp <= 8) {
+        const uint64_t most = uint64_t(1) << bpp;
+        uint64_t colors = colorsUsed == 0 ? most : colorsUsed;
+        if (colors > most)
+            return false;
+        tableEnd += colors * (core ? 3 : 4);
+        if (tableEnd > size)
+            return false;
+    }
+
+    const uint64_t rowBytes = ((uint64_t(width) * uint64_t(bpp) + 31) / 32) * 4;
+    if (offBits < FileHeader + infoSize || offBits > size)
+        return false;
+    if (rowBytes * uint64_t(rows) > size - offBits)
+        return false;
+    return true;
+}
+
+} // namespace
+
+namespace detail {
+
+Bitmap* BitmapFromSDL(SDL_Surface* src) {
+    if (!src)
+        return nullptr;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(src);
+    if (!rgb)
+        return nullptr;
+    // The pixels' top byte is not a channel here; keep it 0 so that keys compare whole words.
+    auto* row = static_cast<uint8_t*>(rgb->pixels);
+    for (int y = 0; y < rgb->h; ++y, row += rgb->pitch) {
+        auto* px = reinterpret_cast<uint32_t*>(row);
+        for (int x = 0; x < rgb->w; ++x)
+            px[x] &= 0x00FFFFFF;
+    }
+    auto* b = new (std::nothrow) Bitmap{rgb};
+    if (!b)
+        SDL_FreeSurface(rgb);
+    return b;
+}
+
+} // namespace detail
+
+Bitmap* LoadBitmapMemory(const void* data, size_t size) {
+    if (!data || size == 0 || size > MaxBitmapFileBytes)
+        return nullptr;
+    if (!AcceptableBmp(static_cast<const uint8_t*>(data), size))
+        return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    if (!rw)
+        return nullptr;
+    return detail::BitmapFromSDL(SDL_LoadBMP_RW(rw, 1));
+}
+
+Bitmap* LoadBitmapFile(const char* path) {
+    if (!path)
+        return nullptr;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return nullptr;
+    std::vector<uint8_t> bytes;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    long n = ok ? std::ftell(f) : -1;
+    ok = ok && n > 0 && uint64_t(n) <= MaxBitmapFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(size_t(n));
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    }
+    std::fclose(f);
+    if (!ok)
+        return nullptr;
+    return LoadBitmapMemory(bytes.data(), bytes.size());
+}
+
+void DeleteBitmap(Bitmap* b) {
+    if (!b)
+        return;
+    SDL_FreeSurface(b->sdl);
+    delete b;
+}
+
+int BitmapWidth(const Bitmap* b) {
+    return b ? b->sdl->w : 0;
+}
+int BitmapHeight(const Bitmap* b) {
+    return b ? b->sdl->h : 0;
+}
+
+SurfaceResult CopyBitmapToSurface(Surface* dst, const Bitmap* b, int x, int y, int w, int h) {
+    if (!dst || !dst->inUse || !b)
+        return SurfaceInvalid;
+    RestoreSurface(dst);
+    if (!dst->pixels)
+        return SurfaceInvalid;
+    const SDL_Surface* bs = b->sdl;
+    if (w == 0)
+        w = bs->w;
+    if (h == 0)
+        h = bs->h;
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > bs->w - w || y > bs->h - h)
+        return SurfaceOk; // nothing of the bitmap to copy; the surface is still usable
+    const auto* base = static_cast<const uint8_t*>(bs->pixels);
+    for (int ty = 0; ty < dst->h; ++ty) {
+        const int sy = y + int(int64_t(ty) * h / dst->h);
+        const auto* srow = reinterpret_cast<const uint32_t*>(base + ptrdiff_t(sy) * bs->pitch);
+        uint32_t* drow = dst->pixels + ptrdiff_t(ty) * dst->pitch;
+        if (w == dst->w) {
+            std::memcpy(drow, srow + x, size_t(w) * 4);
+        } else {
+            for (int tx = 0; tx < dst->w; ++tx)
+                drow[tx] = srow[x + int(int64_t(tx) * w / dst->w)];
+        }
+    }
+    return SurfaceOk;
+}
+
+} // namespace plat

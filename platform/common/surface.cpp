@@ -1,0 +1,231 @@
+// The pixel work of both backends: surfaces in 32-bit XRGB on SDL_Surface memory, the
+// rectangle blits with and without the source colour key, fills, locks and single pixels.
+#include "platform/common/surface_internal.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace plat {
+namespace {
+
+Surface pool[detail::SurfacePoolSize] = {};
+
+bool Usable(const Surface* s) {
+    return s && s->inUse;
+}
+
+// One row of a keyed copy: every source pixel but the key replaces the target pixel.
+inline void KeyedRow(uint32_t* d, const uint32_t* s, int n, uint32_t key) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i k = _mm_set1_epi32(int(key));
+    for (; i + 4 <= n; i += 4) {
+        __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i isKey = _mm_cmpeq_epi32(sp, k);
+        __m128i out = _mm_or_si128(_mm_and_si128(isKey, dp), _mm_andnot_si128(isKey, sp));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+    }
+#endif
+    for (; i < n; ++i) {
+        uint32_t p = s[i];
+        if (p != key)
+            d[i] = p;
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+Surface* SurfacePool() {
+    return pool;
+}
+
+Surface* NewSurface(int w, int h, bool systemMemory, bool withPixels) {
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    if (!SurfaceCreationAllowed())
+        return nullptr;
+    Surface* slot = nullptr;
+    for (Surface& s : pool) {
+        if (!s.inUse) {
+            slot = &s;
+            break;
+        }
+    }
+    if (!slot)
+        return nullptr;
+    SDL_Surface* sdl = nullptr;
+    if (withPixels) {
+        sdl = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        if (!sdl)
+            return nullptr;
+        SDL_SetSurfaceBlendMode(sdl, SDL_BLENDMODE_NONE);
+    }
+    *slot = Surface{};
+    slot->sdl = sdl;
+    slot->pixels = sdl ? static_cast<uint32_t*>(sdl->pixels) : nullptr;
+    slot->w = w;
+    slot->h = h;
+    slot->pitch = sdl ? sdl->pitch / 4 : 0;
+    slot->inUse = true;
+    slot->systemMemory = systemMemory;
+    ClearPixels(slot);
+    return slot;
+}
+
+void ClearPixels(Surface* s) {
+    if (!s->pixels)
+        return;
+    for (int y = 0; y < s->h; ++y)
+        std::memset(s->pixels + size_t(y) * size_t(s->pitch), 0, size_t(s->w) * 4);
+}
+
+} // namespace detail
+
+Surface* CreateSurface(int w, int h, bool systemMemory) {
+    return detail::NewSurface(w, h, systemMemory, true);
+}
+
+void ReleaseSurface(Surface* s) {
+    if (!Usable(s))
+        return;
+    if (s->sdl)
+        SDL_FreeSurface(s->sdl);
+    *s = Surface{};
+}
+
+int SurfaceWidth(const Surface* s) {
+    return Usable(s) ? s->w : 0;
+}
+int SurfaceHeight(const Surface* s) {
+    return Usable(s) ? s->h : 0;
+}
+bool SurfaceInSystemMemory(const Surface* s) {
+    return Usable(s) && s->systemMemory;
+}
+
+bool IsSurfaceLost(const Surface* s) {
+    return Usable(s) && s->lost;
+}
+
+void RestoreSurface(Surface* s) {
+    if (!Usable(s) || !s->lost)
+        return;
+    s->lost = false;
+    detail::ClearPixels(s);
+}
+
+void SetColorKey(Surface* s, uint32_t key) {
+    if (!Usable(s))
+        return;
+    s->key = key;
+    s->hasKey = true;
+}
+bool HasColorKey(const Surface* s) {
+    return Usable(s) && s->hasKey;
+}
+uint32_t ColorKey(const Surface* s) {
+    return Usable(s) ? s->key : 0;
+}
+
+SurfaceResult BltFast(Surface* dst, int x, int y, Surface* src, int left, int top, int right, int bottom,
+                      bool keyed) {
+    if (!Usable(dst) || !Usable(src))
+        return SurfaceInvalid;
+    const int64_t w = int64_t(right) - left;
+    const int64_t h = int64_t(bottom) - top;
+    if (w < 0 || h < 0)
+        return SurfaceInvalid;
+    if (left < 0 || top < 0 || right > src->w || bottom > src->h)
+        return SurfaceInvalid;
+    if (x < 0 || y < 0 || x > dst->w - w || y > dst->h - h)
+        return SurfaceInvalid;
+    if (keyed && !src->hasKey)
+        return SurfaceInvalid;
+    if (dst->lost || src->lost)
+        return SurfaceLost;
+    if (!dst->pixels || !src->pixels)
+        return SurfaceInvalid;
+    if (w == 0 || h == 0)
+        return SurfaceOk;
+
+    const int n = int(w);
+    const int rows = int(h);
+    const ptrdiff_t sp = src->pitch, dp = dst->pitch;
+    const uint32_t* s = src->pixels + ptrdiff_t(top) * sp + left;
+    uint32_t* d = dst->pixels + ptrdiff_t(y) * dp + x;
+    if (keyed) {
+        const uint32_t key = src->key;
+        for (int r = 0; r < rows; ++r, s += sp, d += dp)
+            KeyedRow(d, s, n, key);
+    } else if (src == dst && top < y) {
+        // Overlapping copy within one surface: walk the rows bottom up.
+        s += ptrdiff_t(rows - 1) * sp;
+        d += ptrdiff_t(rows - 1) * dp;
+        for (int r = 0; r < rows; ++r, s -= sp, d -= dp)
+            std::memmove(d, s, size_t(n) * 4);
+    } else {
+        for (int r = 0; r < rows; ++r, s += sp, d += dp)
+            std::memmove(d, s, size_t(n) * 4);
+    }
+    return SurfaceOk;
+}
+
+SurfaceResult FillRect(Surface* dst, int left, int top, int right, int bottom, uint32_t pixel) {
+    if (!Usable(dst))
+        return SurfaceInvalid;
+    if (dst->lost)
+        return SurfaceLost;
+    if (!dst->pixels)
+        return SurfaceInvalid;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, dst->w);
+    bottom = std::min(bottom, dst->h);
+    if (right <= left || bottom <= top)
+        return SurfaceOk;
+    for (int y = top; y < bottom; ++y)
+        std::fill_n(dst->pixels + ptrdiff_t(y) * dst->pitch + left, right - left, pixel);
+    return SurfaceOk;
+}
+
+SurfaceResult LockSurface(Surface* s, uint32_t** pixels, int* pitch) {
+    if (!Usable(s) || !pixels || !pitch)
+        return SurfaceInvalid;
+    if (s->lost)
+        return SurfaceLost;
+    if (!s->pixels)
+        return SurfaceInvalid;
+    ++s->locks;
+    *pixels = s->pixels;
+    *pitch = s->pitch * 4;
+    return SurfaceOk;
+}
+
+void UnlockSurface(Surface* s) {
+    if (Usable(s) && s->locks > 0)
+        --s->locks;
+}
+
+bool GetPixelRGB(Surface* s, int x, int y, uint32_t* rgb) {
+    if (!Usable(s) || s->lost || !s->pixels || x < 0 || y < 0 || x >= s->w || y >= s->h)
+        return false;
+    *rgb = RGBFromPixel(s->pixels[ptrdiff_t(y) * s->pitch + x]);
+    return true;
+}
+
+bool SetPixelRGB(Surface* s, int x, int y, uint32_t rgb) {
+    if (!Usable(s) || s->lost || !s->pixels || x < 0 || y < 0 || x >= s->w || y >= s->h)
+        return false;
+    s->pixels[ptrdiff_t(y) * s->pitch + x] = PixelFromRGB(rgb);
+    return true;
+}
+
+} // namespace plat

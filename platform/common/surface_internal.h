@@ -1,0 +1,64 @@
+// What the surface code shares with the two backends: the surface record, the fixed pool the
+// records live in, and the hooks each backend supplies.
+#pragma once
+#include "platform/surface.h"
+#include "platform/text.h"
+
+#include <SDL.h>
+
+namespace plat {
+
+// A surface record. Records live in a fixed pool and are never freed, so a stale handle (one
+// released, or forgotten by a test reset) finds an empty record and is refused, never freed
+// memory. The pixels belong to an SDL_Surface in SDL_PIXELFORMAT_RGB888 (XRGB).
+struct Surface {
+    SDL_Surface* sdl;
+    uint32_t* pixels; // nullptr: no pixels (a free record, or a primary surface without memory)
+    int w, h;
+    int pitch; // in pixels
+    uint32_t key;
+    bool hasKey;
+    bool lost;
+    bool inUse;
+    bool systemMemory;
+    int locks;
+};
+
+struct Bitmap {
+    SDL_Surface* sdl; // RGB888, top byte 0
+};
+
+namespace detail {
+
+constexpr int SurfacePoolSize = 2048;
+Surface* SurfacePool(); // SurfacePoolSize records
+
+// A record with pixels (withPixels) or without; nullptr when the pool is full, the size is not
+// positive or the memory cannot be had, or the backend refuses (headless failure injection).
+Surface* NewSurface(int w, int h, bool systemMemory, bool withPixels);
+void ClearPixels(Surface* s);
+
+// Supplied by the backend: false makes this surface creation fail (headless tests).
+bool SurfaceCreationAllowed();
+
+// Text runs, as the common text code reports them to the backend (headless records them).
+struct TextRunNote {
+    int fontId;
+    const FontDesc* desc;
+    int x, y;
+    const char* text;
+    uint32_t textRGB, backRGB;
+    bool opaque;
+    bool drawn;
+};
+void NoteTextRun(const TextRunNote& note);
+
+// Frees every font object and cached face (test resets).
+void ReleaseAllFonts();
+int LiveFontCount();
+
+// Turns a decoded SDL surface of any format into a bitmap (takes ownership of src).
+Bitmap* BitmapFromSDL(SDL_Surface* src);
+
+} // namespace detail
+} // namespace plat

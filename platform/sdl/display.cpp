@@ -1,0 +1,197 @@
+// The display on SDL: the primary surface is the main window, drawn through an SDL_Renderer and
+// one streaming texture; the vertical-blank wait is the renderer's vsync; full screen switches
+// the display mode to the screen size. Real surfaces are never lost.
+#include "platform/display.h"
+#include "platform/common/surface_internal.h"
+#include "platform/sdl/sdl_internal.h"
+
+namespace plat {
+namespace {
+
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+Surface* primarySurface = nullptr;
+bool fullScreenLevel = false;
+bool inDisplayMode = false; // the window is full screen at the set mode
+bool outOfMode = false;     // stepped out of the mode for a message box; back at the next present
+bool vsyncNext = false;     // the next present waits for the vertical blank
+Uint32 fullScreenFlags = SDL_WINDOW_FULLSCREEN;
+int vsyncSet = -1; // what the renderer was last told
+
+bool EnterFullScreen() {
+    SDL_Window* window = sdl::MainWindow();
+    return window && SDL_SetWindowFullscreen(window, fullScreenFlags) == 0;
+}
+
+} // namespace
+
+namespace detail {
+bool SurfaceCreationAllowed() {
+    return true;
+}
+void NoteTextRun(const TextRunNote&) {}
+} // namespace detail
+
+bool OpenDisplay() {
+    return sdl::InitVideo();
+}
+
+void CloseDisplay() {
+    fullScreenLevel = false;
+}
+
+bool SetCooperativeLevel(bool fullScreen) {
+    if (!sdl::MainWindow())
+        return false;
+    fullScreenLevel = fullScreen;
+    return true;
+}
+
+int DesktopDepth() {
+    SDL_DisplayMode mode;
+    if (!sdl::InitVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return 32;
+    int bytes = SDL_BYTESPERPIXEL(mode.format);
+    return bytes > 0 ? bytes * 8 : 32;
+}
+
+bool SetDisplayMode(int w, int h, int /*bitsPerPixel: the mode keeps the desktop's format*/) {
+    SDL_Window* window = sdl::MainWindow();
+    if (!window || !fullScreenLevel)
+        return false;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0)
+        display = 0;
+    // A display mode of exactly the screen size when the display has one (the list is sorted
+    // best first); otherwise the display keeps its mode and the picture is scaled up to it.
+    fullScreenFlags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int modes = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < modes; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display, i, &mode) == 0 && mode.w == w && mode.h == h) {
+            if (SDL_SetWindowDisplayMode(window, &mode) == 0)
+                fullScreenFlags = SDL_WINDOW_FULLSCREEN;
+            break;
+        }
+    }
+    if (!EnterFullScreen())
+        return false;
+    inDisplayMode = true;
+    outOfMode = false;
+    return true;
+}
+
+void RestoreDisplayMode() {
+    if (SDL_Window* window = sdl::MainWindow())
+        SDL_SetWindowFullscreen(window, 0);
+    inDisplayMode = false;
+    outOfMode = false;
+}
+
+Surface* CreatePrimarySurface(int w, int h, bool systemMemory) {
+    SDL_Window* window = sdl::MainWindow();
+    if (!window)
+        return nullptr;
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer)
+        return nullptr;
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    Surface* s = texture ? detail::NewSurface(w, h, systemMemory, false) : nullptr;
+    if (!s) {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        texture = nullptr;
+        renderer = nullptr;
+        return nullptr;
+    }
+    // In a display mode larger than the screen the picture is scaled into the middle.
+    SDL_RenderSetLogicalSize(renderer, w, h);
+    vsyncSet = -1;
+    vsyncNext = false;
+    // The window shows black until the first frame is presented.
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    primarySurface = s;
+    return s;
+}
+
+void ReleasePrimarySurface(Surface* primary) {
+    if (primary && primary == primarySurface) {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        texture = nullptr;
+        renderer = nullptr;
+        primarySurface = nullptr;
+    }
+    ReleaseSurface(primary);
+}
+
+// SDL keeps what is presented into a window inside that window: nothing to set up.
+bool CreateClipper() {
+    return true;
+}
+bool SetClipperWindow() {
+    return sdl::MainWindow() != nullptr;
+}
+bool SetPrimaryClipper(Surface* primary) {
+    return primary != nullptr;
+}
+void ReleaseClipper() {}
+
+bool GetPixelFormat(const Surface* s, PixelFormat* format) {
+    if (!s || !s->inUse || !format)
+        return false;
+    *format = PixelFormat{32, 0x00FF0000, 0x0000FF00, 0x000000FF};
+    return true;
+}
+
+void WaitForVerticalBlank() {
+    vsyncNext = true;
+}
+
+SurfaceResult Present(Surface* primary, Surface* back, const ScreenRect& source,
+                      const ScreenRect& /*target: the window's client area*/) {
+    const bool vsync = vsyncNext;
+    vsyncNext = false;
+    if (!primary || !primary->inUse || primary != primarySurface || !back || !back->inUse)
+        return SurfaceInvalid;
+    if (primary->lost || back->lost)
+        return SurfaceLost;
+    if (!back->pixels || !renderer || !texture)
+        return SurfaceInvalid;
+    const int w = source.right - source.left, h = source.bottom - source.top;
+    if (source.left < 0 || source.top < 0 || w <= 0 || h <= 0 || source.right > back->w ||
+        source.bottom > back->h || w > primary->w || h > primary->h)
+        return SurfaceInvalid;
+    if (outOfMode && inDisplayMode) {
+        EnterFullScreen();
+        outOfMode = false;
+    }
+    if (int(vsync) != vsyncSet) {
+        SDL_RenderSetVSync(renderer, vsync ? 1 : 0);
+        vsyncSet = vsync ? 1 : 0;
+    }
+    SDL_Rect area{0, 0, w, h};
+    const uint32_t* from = back->pixels + ptrdiff_t(source.top) * back->pitch + source.left;
+    SDL_UpdateTexture(texture, &area, from, back->pitch * 4);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, &area, &area);
+    SDL_RenderPresent(renderer);
+    return SurfaceOk;
+}
+
+void FlipToGdi() {
+    if (inDisplayMode && !outOfMode) {
+        if (SDL_Window* window = sdl::MainWindow())
+            SDL_SetWindowFullscreen(window, 0);
+        outOfMode = true;
+    }
+}
+
+} // namespace plat

@@ -1,0 +1,129 @@
+// Text runs on the back buffer: the credit line style, fonts per run, no clipping to the field.
+#include "engine/draw_fixtures.h"
+
+using namespace drawtest;
+
+namespace {
+
+class TextTest : public DisplayTest {
+  protected:
+    // Counts the pixels of a colour inside a rectangle of the back buffer.
+    static int Count(int left, int top, int right, int bottom, const std::function<bool(uint32_t)>& is) {
+        const Picture p = ReadSurface(qeDraw::BackBufferSurface());
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                n += is(p.At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+constexpr uint32_t DarkBlue = 0x00000080; // XRGB of red 0, green 0, blue 128
+
+bool Whitish(uint32_t p) {
+    return ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
+}
+
+} // namespace
+
+TEST_F(TextTest, CreditLineIsWhiteGothicOnOpaqueDarkBlue) {
+    qeDraw::ClearBackBuffer();
+    qeDraw::DrawTextLine(FieldX0 + 60, 180, "STAFF スタッフ 制作");
+    ASSERT_EQ(headless::TextRuns().size(), 1u);
+    const headless::TextRun& run = headless::TextRuns()[0];
+    EXPECT_EQ(run.face, "標準ゴシック");
+    EXPECT_EQ(run.height, 12);
+    EXPECT_EQ(run.weight, 400);
+    EXPECT_FALSE(run.italic);
+    EXPECT_FALSE(run.underline);
+    EXPECT_EQ(run.x, FieldX0 + 60);
+    EXPECT_EQ(run.y, 180);
+    EXPECT_EQ(run.text, "STAFF スタッフ 制作");
+    EXPECT_EQ(run.textRGB, 0x00FFFFFFu);
+    EXPECT_EQ(run.backRGB, 0x00800000u); // COLORREF: blue 128
+    EXPECT_TRUE(run.opaque);
+    ASSERT_TRUE(run.drawn) << "no Japanese font found through fontconfig";
+
+    // The box behind the characters is dark blue, the characters white; nothing above the line.
+    const int x = FieldX0 + 60;
+    EXPECT_EQ(BackPixel(x, 180), DarkBlue);
+    EXPECT_GT(Count(x, 180, x + 150, 192, [](uint32_t p) { return p == DarkBlue; }), 400);
+    EXPECT_GT(Count(x, 180, x + 150, 192, Whitish), 40);
+    EXPECT_EQ(Count(0, 0, ScreenW, 180, [](uint32_t p) { return p != 0; }), 0);
+    EXPECT_EQ(Count(0, 200, ScreenW, ScreenH, [](uint32_t p) { return p != 0; }), 0);
+    // No pixel's top byte is set: the back buffer stays XRGB.
+    EXPECT_EQ(Count(0, 0, ScreenW, ScreenH, [](uint32_t p) { return (p >> 24) != 0; }), 0);
+}
+
+TEST_F(TextTest, TextIsNotClippedToTheField) {
+    qeDraw::SetFieldRect(200, 100, 300, 200);
+    qeDraw::ClearBackBuffer();
+    qeDraw::DrawTextLine(10, 20, "ABC");
+    EXPECT_EQ(BackPixel(10, 20), DarkBlue);
+    EXPECT_GT(Count(10, 20, 40, 32, Whitish), 5);
+    // A sprite drawn at the same place is clipped away.
+    const int sprite = LoadPicture("IMAGE/A.BMP", Numbered(8, 8));
+    qeDraw::DrawObject(10, 40, sprite, 0, 0, 8, 8);
+    EXPECT_EQ(BackPixel(10, 40), 0u);
+}
+
+TEST_F(TextTest, TextAtTheScreenEdgeIsCutByTheSurfaceOnly) {
+    qeDraw::ClearBackBuffer();
+    qeDraw::DrawTextLine(ScreenW - 5, ScreenH - 6, "WWWWWW");
+    qeDraw::DrawTextLine(-20, -5, "WWWWWW");
+    EXPECT_EQ(BackPixel(ScreenW - 5, ScreenH - 6), DarkBlue);
+    // The line that starts above and left of the screen shows its lower right part.
+    EXPECT_GT(Count(0, 0, 40, 7, [](uint32_t p) { return p == DarkBlue; }), 20);
+    EXPECT_GT(Count(0, 0, 40, 7, Whitish), 5);
+}
+
+TEST_F(TextTest, EveryRunHasItsOwnFont) {
+    qeDraw::DrawTextLine(0, 0, "one");
+    qeDraw::DrawTextLine(0, 20, "two");
+    ASSERT_EQ(headless::TextRuns().size(), 2u);
+    EXPECT_NE(headless::TextRuns()[0].fontId, headless::TextRuns()[1].fontId);
+    EXPECT_EQ(headless::LiveFontCount(), 0);
+}
+
+TEST_F(TextTest, BeginTextFillsTheFontBlock) {
+    qeDraw::BeginText(0, 24, 0, 1, 1, 1);
+    qeDraw::SetTextColors(0x000000FF, 0, 1);
+    EXPECT_EQ(qeDraw::PutText(5, 5, "明朝"), 1);
+    EXPECT_EQ(headless::LiveFontCount(), 1);
+    qeDraw::EndText();
+    EXPECT_EQ(headless::LiveFontCount(), 0);
+    ASSERT_EQ(headless::TextRuns().size(), 1u);
+    const headless::TextRun& run = headless::TextRuns()[0];
+    EXPECT_EQ(run.face, "標準明朝");
+    EXPECT_EQ(run.height, 24);
+    EXPECT_EQ(run.weight, 700);
+    EXPECT_TRUE(run.italic);
+    EXPECT_TRUE(run.underline);
+    EXPECT_FALSE(run.opaque);
+    EXPECT_TRUE(run.drawn);
+    // Transparent: red characters, no box.
+    EXPECT_EQ(BackPixel(5, 5), 0u);
+
+    // Another face value keeps the previous face name; bold 2 is the default weight.
+    qeDraw::BeginText(5, 12, 0, 2, 0, 0);
+    qeDraw::PutText(0, 100, "x");
+    qeDraw::EndText();
+    ASSERT_EQ(headless::TextRuns().size(), 2u);
+    EXPECT_EQ(headless::TextRuns()[1].face, "標準明朝");
+    EXPECT_EQ(headless::TextRuns()[1].weight, 0);
+}
+
+TEST_F(TextTest, NothingIsDrawnOnALostBackBufferOrWithoutTheFontBlock) {
+    headless::MarkSurfaceLost(qeDraw::BackBufferSurface());
+    qeDraw::BeginText(1, 12, 0, 0, 0, 0);
+    EXPECT_EQ(qeDraw::PutText(0, 0, "lost"), 0);
+    qeDraw::EndText();
+
+    plat::RestoreSurface(qeDraw::BackBufferSurface());
+    qeDraw::FreeFontBlock();
+    qeDraw::DrawTextLine(0, 0, "no block");
+    EXPECT_EQ(BackPixel(0, 0), 0u);
+    qeDraw::InitFonts();
+    qeDraw::DrawTextLine(0, 0, "block");
+    EXPECT_EQ(BackPixel(0, 0), DarkBlue);
+}
