@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 #include <unistd.h>
 
 namespace plat {
@@ -28,7 +27,7 @@ std::vector<uint8_t> file; // the piece's bytes, kept while it is loaded
 Mix_Music* music = nullptr;
 bool wantPlay = false; // play was asked for before the piece was ready
 int64_t lengthFrames = -1;
-std::thread loader;
+SDL_Thread* loader = nullptr; // an SDL thread, so SDL frees what it kept for the thread
 bool mixerHeld = false;
 
 // Read by the mixer thread.
@@ -61,8 +60,10 @@ void StartMusic() {
 }
 
 void JoinLoader() {
-    if (loader.joinable())
-        loader.join();
+    if (loader) {
+        SDL_WaitThread(loader, nullptr);
+        loader = nullptr;
+    }
 }
 
 void Load() {
@@ -73,6 +74,11 @@ void Load() {
     if (music && wantPlay)
         StartMusic();
     wantPlay = false;
+}
+
+int LoadThread(void*) {
+    Load();
+    return 0;
 }
 
 void FreePiece() {
@@ -125,7 +131,9 @@ bool MidiLoad(std::vector<uint8_t> bytes, int64_t lengthMs) {
         wantPlay = false;
         music = nullptr;
     }
-    loader = std::thread(Load);
+    loader = SDL_CreateThread(LoadThread, "midi loader", nullptr);
+    if (!loader)
+        Load();
     return true;
 }
 

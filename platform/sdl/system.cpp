@@ -30,9 +30,13 @@ void BeginTimerPeriod(uint32_t) {}
 void EndTimerPeriod(uint32_t) {}
 
 void ShowWarningBox(const char* caption, const char* text) {
-    if (sdl::InitVideo() &&
+    // Trying for a box takes a good part of a second where none can be shown; after the first
+    // failure the reports go straight to standard error, so a run of failures does not stall.
+    static bool boxesWork = true;
+    if (boxesWork && sdl::InitVideo() &&
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, sdl::MainWindow()) == 0)
         return;
+    boxesWork = false;
     std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 

@@ -1,0 +1,171 @@
+// SDL's keyboard and mouse events as the window messages the engine receives, and the warning
+// box where no box can be shown.
+#include "engine/system.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+intptr_t NoProc(uint32_t, uintptr_t, intptr_t) {
+    return 0;
+}
+
+class RealEventsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        qeSystem::ResetShellState();
+        ASSERT_TRUE(plat::CreateMainWindow("events", 360, 600, false, &NoProc));
+        Taken(); // whatever the window's creation queued
+    }
+    void TearDown() override { plat::DestroyMainWindow(); }
+
+    static void Key(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+    static void Button(Uint32 type, Uint8 button, Uint8 clicks, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = clicks;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void Motion(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    }
+    // The input messages taken from the queue since the last call.
+    static std::vector<Message> Taken() {
+        std::vector<Message> out;
+        Message m;
+        while (plat::PeekMessage(m))
+            if (m.message != WM_MOVE && m.message != WM_ACTIVATEAPP && m.message != WM_SETCURSOR)
+                out.push_back(m);
+        return out;
+    }
+};
+
+TEST_F(RealEventsTest, KeysBecomeKeyMessagesWithTheirVirtualKeyCodes) {
+    struct Case {
+        SDL_Keycode sym;
+        int vk;
+    } cases[] = {
+        {SDLK_LEFT, VK_LEFT},
+        {SDLK_UP, VK_UP},
+        {SDLK_RIGHT, VK_RIGHT},
+        {SDLK_DOWN, VK_DOWN},
+        {SDLK_LSHIFT, VK_SHIFT},
+        {SDLK_RSHIFT, VK_SHIFT},
+        {SDLK_LCTRL, VK_CONTROL},
+        {SDLK_RCTRL, VK_CONTROL},
+        {SDLK_a, 'A'},
+        {SDLK_y, 'Y'},
+        {SDLK_z, 'Z'},
+        {SDLK_0, '0'},
+        {SDLK_9, '9'},
+        {SDLK_F1, VK_F1},
+        {SDLK_F3, VK_F3},
+        {SDLK_F12, VK_F12},
+        {SDLK_RETURN, VK_RETURN},
+        {SDLK_ESCAPE, VK_ESCAPE},
+        {SDLK_SPACE, VK_SPACE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.sym));
+        Key(SDL_KEYDOWN, c.sym);
+        Key(SDL_KEYDOWN, c.sym, KMOD_NONE, true); // auto-repeat
+        Key(SDL_KEYUP, c.sym);
+        std::vector<Message> got = Taken();
+        ASSERT_EQ(got.size(), 3u);
+        EXPECT_EQ(got[0].message, WM_KEYDOWN);
+        EXPECT_EQ(got[1].message, WM_KEYDOWN);
+        EXPECT_EQ(got[2].message, WM_KEYUP);
+        for (const Message& m : got)
+            EXPECT_EQ(m.wParam, uintptr_t(c.vk));
+        EXPECT_FALSE(got[0].lParam & KEY_PREVIOUS_DOWN);
+        EXPECT_TRUE(got[1].lParam & KEY_PREVIOUS_DOWN);
+    }
+}
+
+TEST_F(RealEventsTest, TheKeyStateFollowsTheMessagesTaken) {
+    Key(SDL_KEYDOWN, SDLK_RSHIFT);
+    Key(SDL_KEYDOWN, SDLK_v);
+    Taken();
+    EXPECT_TRUE(plat::IsKeyDown(VK_SHIFT));
+    EXPECT_TRUE(plat::IsKeyDown('V'));
+    Key(SDL_KEYUP, SDLK_RSHIFT);
+    Taken();
+    EXPECT_FALSE(plat::IsKeyDown(VK_SHIFT));
+    EXPECT_TRUE(plat::IsKeyDown('V'));
+}
+
+TEST_F(RealEventsTest, AltCombinationsAndF10AreSystemKeys) {
+    Key(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT);
+    Key(SDL_KEYDOWN, SDLK_F4, KMOD_LALT);
+    Key(SDL_KEYDOWN, SDLK_x, KMOD_RALT);
+    Key(SDL_KEYDOWN, SDLK_F10);
+    Key(SDL_KEYUP, SDLK_F10);
+    std::vector<Message> got = Taken();
+    ASSERT_EQ(got.size(), 5u);
+    const int vks[] = {0x12, 0x73, 'X', VK_F10, VK_F10};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(got[i].message, WM_SYSKEYDOWN) << i;
+        EXPECT_EQ(got[i].wParam, uintptr_t(vks[i])) << i;
+    }
+    EXPECT_EQ(got[4].message, WM_SYSKEYUP);
+}
+
+TEST_F(RealEventsTest, MouseButtonsAndQuickDoubleClicks) {
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 10, 20);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 10, 20);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 10, 20);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 2, 10, 20);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 30, 40);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2, 30, 40);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, 30, 40);
+    std::vector<Message> got = Taken();
+    std::vector<uint32_t> messages;
+    for (const Message& m : got)
+        messages.push_back(m.message);
+    EXPECT_EQ(messages, (std::vector<uint32_t>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP,
+                                               WM_RBUTTONDOWN, WM_RBUTTONDBLCLK}));
+    EXPECT_EQ(got[0].lParam, MakeLParam(10, 20));
+}
+
+TEST_F(RealEventsTest, MovesAreReportedOnlyOverTheClientArea) {
+    Motion(0, 0);
+    Motion(359, 599);
+    Motion(-3, 10);
+    Motion(360, 10);
+    Motion(10, 600);
+    std::vector<Message> got = Taken();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].lParam, MakeLParam(0, 0));
+    EXPECT_EQ(got[1].lParam, MakeLParam(359, 599));
+}
+
+TEST(RealWarningBox, WithoutADisplayTheTextGoesToStandardErrorAndTheGameGoesOn) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(qeSystem::ShowError("qeSound::LoadObject", "WAVEリソースが見つかりません"), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("エラー発生"), std::string::npos) << err;
+    EXPECT_NE(err.find("qeSound::LoadObject : WAVEリソースが見つかりません"), std::string::npos) << err;
+}
+
+} // namespace
