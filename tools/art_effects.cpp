@@ -199,7 +199,7 @@ void PaintEngineFlames(Picture& pic, int v) {
 // Ten sparkle frames 80 x 80: a golden burst with turning glints.
 void PaintSparkle(Picture& pic, int) {
     for (int f = 0; f < 10; ++f) {
-        const float t = f / 9.0f;
+        const float t = f / 10.5f; // the last frame still glints faintly
         const V2 c{f * 80 + 40.0f, 40};
         pic.Clip(f * 80, 0, f * 80 + 80, 80);
         const float ring = 8 + 28 * Smooth(0, 1, t);

@@ -118,10 +118,13 @@ void StationWalls(Picture& pic) {
     Tiled(r, [&](Sculpt& s) {
         Rng rng(101);
         for (int side = 0; side < 2; ++side) {
-            // Wall sections: each a block whose inner edge steps in and out.
-            float y = 0;
-            while (y < kTileH) {
-                const float len = std::min(rng.Range(70, 130), kTileH - y);
+            // Wall sections: each a block whose inner edge steps in and out. They run once round
+            // the tile from an offset, so the section that crosses the tile's edge continues on
+            // the other side and no joint lies on the seam.
+            const float start = rng.Range(20, 60);
+            float y = start;
+            while (y < start + kTileH) {
+                const float len = std::min(rng.Range(70, 130), start + kTileH - y);
                 const float edge = rng.Range(80, 112);
                 auto X = [&](float x) { return side == 0 ? x : kTileW - x; };
                 const float a = X(0), b = X(edge);
@@ -249,9 +252,10 @@ void FortressHull(Picture& pic) {
         Rng rng(301);
         for (int side = 0; side < 2; ++side) {
             auto X = [&](float x) { return side == 0 ? x : kTileW - x; };
-            float y = 0;
-            while (y < kTileH) {
-                const float len = std::min(rng.Range(90, 160), kTileH - y);
+            const float start = rng.Range(30, 70);
+            float y = start;
+            while (y < start + kTileH) {
+                const float len = std::min(rng.Range(90, 160), start + kTileH - y);
                 const float edge = rng.Range(86, 118);
                 // An armour bastion: a chamfered plate with a point towards the field.
                 s.Plate({{X(0), y},

@@ -80,6 +80,14 @@ float Centre(std::string_view text, const TextStyle& st, float cx) {
     return cx - TextWidth(text, st) / 2;
 }
 
+// The largest letter unit, up to `most`, at which the text (with its slant and a stroke margin)
+// fits in `width` pixels.
+float FitUnit(std::string_view text, TextStyle st, float width, float most) {
+    st.unit = 1;
+    const float perUnit = TextWidth(text, st) + st.slant * 6 * st.stretchX + 1.2f;
+    return std::min(most, width / perUnit);
+}
+
 // A framed panel: near-black glass with a bevelled cyan-steel rim.
 void Panel(Picture& pic, Box b, RGB accent) {
     Relief r(pic.w, pic.h, 3);
@@ -211,10 +219,11 @@ void PaintRankingHeader(Picture& pic, int) {
 void PaintContinue(Picture& pic, int) {
     Panel(pic, {2, 2, 198, 98}, Hex(0x40c0ff));
     LogoStyle ls;
-    ls.text.unit = 4.2f, ls.text.spacing = 1.5f, ls.text.slant = 0.1f;
+    ls.text.spacing = 1.5f, ls.text.slant = 0.1f;
+    ls.text.unit = FitUnit("CONTINUE?", ls.text, 176, 4.2f);
     ls.half = 2.2f, ls.outline = 1.6f, ls.glowSize = 4;
     ls.top = Hex(0xffffff), ls.bottom = Hex(0x40a0ff);
-    LogoText(pic, "CONTINUE?", {Centre("CONTINUE?", ls.text, 100), 18}, ls);
+    LogoText(pic, "CONTINUE?", {Centre("CONTINUE?", ls.text, 100) - 3 * ls.text.unit * ls.text.slant, 22}, ls);
     TextStyle st;
     st.unit = 2.0f, st.spacing = 2.0f;
     PlainText(pic, "PRESS Y KEY", {Centre("PRESS Y KEY", st, 100), 64}, st, 0.9f, Hex(0xfff4d0),
@@ -228,10 +237,11 @@ void PaintCongratulations(Picture& pic, int) {
         return Hex(0xff9a30) * (std::exp(-dy * dy) * (1 - std::pow(std::fabs(p.x - 150) / 150, 2.0f)) * 0.6f);
     });
     LogoStyle ls;
-    ls.text.unit = 3.9f, ls.text.spacing = 1.3f, ls.text.slant = 0.14f;
+    ls.text.spacing = 1.3f, ls.text.slant = 0.14f;
+    ls.text.unit = FitUnit("CONGRATULATIONS", ls.text, 284, 3.9f);
     ls.half = 2.0f, ls.outline = 1.6f, ls.glowSize = 6;
     ls.top = Hex(0xfffbe0), ls.bottom = Hex(0xe09020), ls.glow = Hex(0xff8010);
-    LogoText(pic, "CONGRATULATIONS", {Centre("CONGRATULATIONS", ls.text, 150) - 4, 28}, ls);
+    LogoText(pic, "CONGRATULATIONS", {Centre("CONGRATULATIONS", ls.text, 150) - 3 * ls.text.unit * ls.text.slant, 30}, ls);
     TextStyle st;
     st.unit = 1.8f, st.spacing = 2.4f;
     PlainText(pic, "MISSION COMPLETE", {Centre("MISSION COMPLETE", st, 150), 70}, st, 0.75f, Hex(0xe0f0ff),
@@ -387,7 +397,8 @@ void PaintMessage(Picture& pic, int v) {
     static const RGB kAccent[] = {Hex(0xffb040), Hex(0x40c0ff), Hex(0xff4060)};
     Panel(pic, {1, 1, pic.w - 1.0f, pic.h - 1.0f}, kAccent[v % 3]);
     TextStyle st;
-    st.unit = pic.h / 12.0f, st.spacing = 1.8f;
+    st.spacing = 1.8f;
+    st.unit = FitUnit(kText[v % 3], st, pic.w - 18.0f, pic.h / 12.0f);
     const float unitH = 6 * st.unit;
     PlainText(pic, kText[v % 3], {Centre(kText[v % 3], st, pic.w / 2.0f), (pic.h - unitH) / 2}, st,
               st.unit * 0.4f, Hex(0xffffff), Mix(kAccent[v % 3], RGB{1, 1, 1}, 0.3f));

@@ -116,13 +116,13 @@ void PaintMuzzleFlash(Picture& pic, int v) {
         break;
     case 2:
         Light(pic, 3, [&](V2 p) {
-            const V2 q = p - V2{62, 54};
+            // At the ship's tail (x 62, y 56 of this picture), fanning backwards.
+            const V2 q = p - V2{62, 50};
             const float d = Len(q) + 0.001f;
             const float a = std::atan2(q.y, q.x); // pi/2 straight down
-            const float spread = std::exp(-std::pow((a - kPi / 2) / 0.75f, 2.0f));
-            const float fan =
-                spread * std::exp(-d / 22) * (0.6f + 0.4f * std::pow(std::fabs(std::cos(a * 5)), 6.0f));
-            const float disc = std::exp(-d * d / 40);
+            const float spread = std::exp(-std::pow((a - kPi / 2) / 0.9f, 2.0f));
+            const float fan = spread * std::exp(-d / 26) * (0.55f + 0.45f * std::pow(std::fabs(std::cos(a * 5)), 6.0f)) * 1.3f;
+            const float disc = std::exp(-d * d / 60) * 1.2f;
             return RGB{1, 1, 1} * disc + kVioletCore * (fan * 1.2f) +
                    kVioletGlow * (fan * 0.8f + disc * 0.5f);
         });
@@ -154,7 +154,7 @@ void LaserHalf(Picture& pic, int n, bool mirror, float ox, float oy, float k) {
     // peaks on 15 and 16, when it hits.
     const float reach = Clamp01(n / 10.0f);
     const float power = n <= 10 ? 0.7f : 0.8f + 0.4f * Smooth(10, 15, static_cast<float>(n));
-    const float width = (n <= 10 ? 2.2f : 2.6f + 1.4f * Smooth(10, 16, static_cast<float>(n))) * k;
+    const float width = (n <= 10 ? 2.8f : 3.2f + 1.8f * Smooth(10, 16, static_cast<float>(n))) * k;
     constexpr int kSteps = 48;
     std::array<V2, kSteps + 1> pts;
     for (int i = 0; i <= kSteps; ++i) {

@@ -232,7 +232,70 @@ void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 
 } // namespace
 
+namespace {
+
+// Key-coloured pockets of at most `most` pixels that the border cannot reach through key colour
+// are slivers left between parts of a solid shape: they would let the scenery show through, so
+// they take the mean colour of the pixels around them (never the key itself).
+void FillPockets(std::vector<uint8_t>& px, int w, int h, int most) {
+    auto key = [&](int i) { return px[3 * i] == 0 && px[3 * i + 1] == 0 && px[3 * i + 2] == 0; };
+    std::vector<int> label(static_cast<size_t>(w) * h, 0);
+    std::vector<int> region, todo;
+    int next = 1;
+    for (int start = 0; start < w * h; ++start) {
+        if (!key(start) || label[start]) {
+            continue;
+        }
+        region.clear();
+        todo.assign(1, start);
+        label[start] = next;
+        bool border = false;
+        while (!todo.empty()) {
+            const int i = todo.back();
+            todo.pop_back();
+            region.push_back(i);
+            const int x = i % w, y = i / w;
+            border = border || x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            const int nb[4] = {x > 0 ? i - 1 : -1, x < w - 1 ? i + 1 : -1, y > 0 ? i - w : -1,
+                               y < h - 1 ? i + w : -1};
+            for (int n : nb) {
+                if (n >= 0 && key(n) && !label[n]) {
+                    label[n] = next;
+                    todo.push_back(n);
+                }
+            }
+        }
+        ++next;
+        if (border || static_cast<int>(region.size()) > most) {
+            continue;
+        }
+        int sum[3] = {0, 0, 0}, count = 0;
+        for (int i : region) {
+            const int x = i % w, y = i / w;
+            const int nb[4] = {x > 0 ? i - 1 : -1, x < w - 1 ? i + 1 : -1, y > 0 ? i - w : -1,
+                               y < h - 1 ? i + w : -1};
+            for (int n : nb) {
+                if (n >= 0 && !key(n)) {
+                    for (int c = 0; c < 3; ++c) {
+                        sum[c] += px[3 * n + c];
+                    }
+                    ++count;
+                }
+            }
+        }
+        for (int i : region) {
+            for (int c = 0; c < 3; ++c) {
+                px[3 * i + c] = static_cast<uint8_t>(std::max(count ? sum[c] / count : 0, c == 2 ? 12 : 8));
+            }
+        }
+    }
+}
+
+} // namespace
+
 std::vector<uint8_t> EncodeBmp(const Picture& pic) {
+    // Decide every pixel first (top row first, blue-green-red), then write the rows bottom-up.
+    std::vector<uint8_t> px(static_cast<size_t>(pic.w) * pic.h * 3, 0);
     const int stride = (pic.w * 3 + 3) & ~3;
     const uint32_t dataSize = static_cast<uint32_t>(stride * pic.h);
     std::vector<uint8_t> b(54 + dataSize, 0);
@@ -248,7 +311,7 @@ std::vector<uint8_t> EncodeBmp(const Picture& pic) {
     Put32(b, 38, 2835);
     Put32(b, 42, 2835);
     for (int y = 0; y < pic.h; ++y) {
-        uint8_t* row = &b[54 + static_cast<size_t>(pic.h - 1 - y) * stride];
+        uint8_t* row = &px[static_cast<size_t>(y) * pic.w * 3];
         for (int x = 0; x < pic.w; ++x) {
             const int i = pic.I(x, y);
             const float cov = pic.a[i];
@@ -272,6 +335,11 @@ std::vector<uint8_t> EncodeBmp(const Picture& pic) {
             }
             row[3 * x] = bl, row[3 * x + 1] = g, row[3 * x + 2] = r;
         }
+    }
+    FillPockets(px, pic.w, pic.h, 24);
+    for (int y = 0; y < pic.h; ++y) {
+        std::copy_n(&px[static_cast<size_t>(y) * pic.w * 3], pic.w * 3,
+                    &b[54 + static_cast<size_t>(pic.h - 1 - y) * stride]);
     }
     return b;
 }
