@@ -136,3 +136,44 @@ TEST_F(RealAudioTest, AMissingPieceIsSilentAndReportsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RealAudioTest, WithoutAnAudioDeviceTheGameIsSilentAndReportsNothing) {
+    setenv("SDL_AUDIODRIVER", "none of these", 1);
+    WriteFile(data.Full("SOUND/TONE.WAV"), Wave16(Sine(441, 0.1, 22050, 8000), 22050));
+    WriteFile(data.Full("MIDI/LOOP.MID"), MidiNote(96));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(qeSound::InitSound(), 0);
+    qeSound::ClearSoundTable();
+    qeSound::InitMidi();
+    EXPECT_EQ(qeSound::LoadObject(data.Relative("SOUND/TONE.WAV").c_str(), 1), -1);
+    qeSound::PlayObject(0, -1);
+    qeSound::PlayMidi(data.Relative("MIDI/LOOP.MID").c_str(), 1);
+    char mode[32] = {};
+    plat::SendMidiCommand("status midi mode", mode, sizeof mode);
+    qeSound::StopMidi();
+    qeSound::ReleaseSound();
+    std::string err = testing::internal::GetCapturedStderr();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    EXPECT_STREQ(mode, "");
+    EXPECT_EQ(err.find("エラー発生"), std::string::npos) << err;
+}
+
+TEST_F(RealAudioTest, TheProgramEndsCleanlyWithMusicStillPlaying) {
+    // Closing the window leaves the music on; the program's exit stops it.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    WriteFile(data.Full("MIDI/LOOP.MID"), MidiNote(96 * 16));
+    EXPECT_EXIT(
+        {
+            qeSound::InitSound();
+            qeSound::InitMidi();
+            qeSound::PlayMidi(data.Relative("MIDI/LOOP.MID").c_str(), 1);
+            SDL_Delay(1500);
+            qeSound::ReleaseSound();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+} // namespace
