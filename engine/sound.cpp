@@ -56,6 +56,8 @@ void ClearSoundTable() {
 int LoadObject(const char* name, int mix) {
     if (!soundEnabled)
         return -1;
+    if (!name)
+        name = "";
     if (mix < -SoundMaxMix || mix > SoundMaxMix)
         return LoadError("ミックス数が多過ぎます");
     // A sample without a copy could never sound: a mix count of 0 makes one copy.

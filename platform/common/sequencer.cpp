@@ -26,9 +26,10 @@ struct Sequencer {
     bool notifyPending = false;
 };
 
+// Never destroyed: the mixer thread may still report an end while the program exits.
 Sequencer& Seq() {
-    static Sequencer s;
-    return s;
+    static Sequencer* s = new Sequencer;
+    return *s;
 }
 
 struct Token {
