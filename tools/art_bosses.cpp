@@ -480,14 +480,14 @@ void PaintWarning(Picture& pic, int) {
     TextStyle st;
     st.unit = 8.5f * u, st.spacing = 1.4f, st.slant = 0.15f;
     const float tw = TextWidth("WARNING", st);
-    const TextShape text("WARNING", {c.x - tw / 2, c.y - 30 * u}, st);
-    Paint(pic, 0, static_cast<int>(c.y - 40 * u), pic.w, static_cast<int>(c.y + 30 * u), 3, [&](V2 p) {
+    const TextShape text("WARNING", {c.x - tw / 2 - 3 * st.unit * st.slant, c.y - 38 * u}, st);
+    Paint(pic, 0, static_cast<int>(c.y - 48 * u), pic.w, static_cast<int>(c.y + 22 * u), 3, [&](V2 p) {
         const float d = text.Distance(p) - 3.4f * u;
         const float cov = Cover(d, 1.0f);
-        const float t = Clamp01((p.y - (c.y - 30 * u)) / (51 * u));
+        const float t = Clamp01((p.y - (c.y - 38 * u)) / (51 * u));
         return Px{Mix(Hex(0xffe0c0), Hex(0xff3018), t), cov};
     });
-    Light(pic, 0, static_cast<int>(c.y - 50 * u), pic.w, static_cast<int>(c.y + 40 * u), 1, [&](V2 p) {
+    Light(pic, 0, static_cast<int>(c.y - 58 * u), pic.w, static_cast<int>(c.y + 32 * u), 1, [&](V2 p) {
         const float d = text.Distance(p);
         return Hex(0xff2010) * (std::exp(-d / (5 * u)) * 0.8f);
     });
@@ -495,8 +495,8 @@ void PaintWarning(Picture& pic, int) {
     small.unit = 2.2f * u, small.spacing = 2.0f;
     const char* line = "HUGE BATTLESHIP APPROACHING";
     const float sw = TextWidth(line, small);
-    const TextShape sub(line, {c.x - sw / 2, c.y + 34 * u}, small);
-    Paint(pic, 0, static_cast<int>(c.y + 30 * u), pic.w, static_cast<int>(c.y + 50 * u), 3, [&](V2 p) {
+    const TextShape sub(line, {c.x - sw / 2, c.y + 22 * u}, small);
+    Paint(pic, 0, static_cast<int>(c.y + 18 * u), pic.w, static_cast<int>(c.y + 40 * u), 3, [&](V2 p) {
         return Px{Hex(0xffd0a0), Cover(sub.Distance(p) - 0.9f * u, 1.0f)};
     });
     pic.keyCut = 0.12f;

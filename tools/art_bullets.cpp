@@ -296,7 +296,7 @@ void PaintBulletStrip(Picture& pic, int v) {
             Glow(pic, c + Rot({r * 0.32f, 0}, t * 2 * kPi), r * 0.35f, RGB{1, 1, 1} * 0.9f, 1.5f);
             break;
         case 3: // VAL201: pulsing blue orb
-            Orb(pic, c, r * (0.45f + 0.12f * std::sin(t * 2 * kPi)), kBlue, 0.6f, 0.8f);
+            Orb(pic, c, r * (0.45f + 0.12f * std::sin(t * 2 * kPi)), kCyan, 0.6f, 0.8f);
             break;
         case 4: // VAL404: an arc of seven hues
             Orb(pic, c, r * 0.5f, HueOf(f + 1), 0.6f, 0.8f);

@@ -301,7 +301,7 @@ void PaintCoin(Picture& pic, int v) {
     const V2 c{pic.w / 2.0f, pic.h / 2.0f};
     const float R = pic.w * 0.42f;
     const Material metal =
-        v == 0 ? Material{Hex(0xffc830), 0.9f, 40, 0.6f} : Material{Hex(0xb8d4ff), 0.9f, 40, 0.6f};
+        v == 0 ? Material{Hex(0xffd850), 1.0f, 30, 0.45f} : Material{Hex(0xd0e0ff), 1.0f, 30, 0.45f};
     r.Solid(
         r.All(), [&](V2 p) { return SdCircle(p, c, R); }, 0, 3.5f, 2.2f, metal);
     r.Shift(
@@ -314,8 +314,11 @@ void PaintCoin(Picture& pic, int v) {
     }
     r.Shift(
         r.All(), [&](V2 p) { return SdPolygon(p, star); }, 1.8f, 1.2f);
-    Render(r, pic);
-    Glow(pic, c + V2{-R * 0.4f, -R * 0.45f}, 4, RGB{1, 1, 0.9f} * 0.8f, 2);
+    Lighting light;
+    light.ambient = 1.8f;
+    light.rim = 0.9f;
+    Render(r, pic, light);
+    Glow(pic, c + V2{-R * 0.4f, -R * 0.45f}, 4, RGB{1, 1, 0.9f} * 0.9f, 2);
 }
 
 // The power-up capsule: a cyan energy cell in an armoured frame with a "P".

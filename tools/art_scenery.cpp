@@ -149,6 +149,20 @@ void StationWalls(Picture& pic) {
                     s.InsetBox({wx, y + w * 14.0f}, {5, 2}, -1, &dark, false);
                     s.PaintBox({wx, y + w * 14.0f}, {4, 1.2f}, window, false);
                 }
+                // Machinery on the plates: raised boxes, vents and a round hatch.
+                for (int g = 0; g < 3; ++g) {
+                    const V2 c{X(rng.Range(12, edge - 36)), y + rng.Range(12, len - 12)};
+                    s.InsetBox(c, {rng.Range(3, 8), rng.Range(3, 9)}, rng.Unit() < 0.5f ? 1.5f : -1.2f,
+                               nullptr, false);
+                }
+                if (rng.Unit() < 0.5f) {
+                    const V2 c{X(rng.Range(16, edge - 40)), y + rng.Range(16, len - 16)};
+                    s.Oval(c, {7, 7}, 7, 2, 3, steel, false);
+                    s.Oval(c, {3, 3}, 9, 1, 1.5f, blue, false);
+                }
+                for (int v = 0; v < 3; ++v) {
+                    s.InsetBox({X(edge - 20), y + 10 + v * 5.0f}, {5, 1.2f}, -1, &dark, false);
+                }
                 // Hazard strip at the section's end and a warning light.
                 s.PaintBox({X(edge - 2), y + len - 4}, {2, 3}, hazard, false);
                 if (rng.Unit() < 0.6f) {
@@ -396,10 +410,10 @@ void PaintStatusSheet(Picture& pic, int) {
     for (int k = 0; k < 7; ++k) {
         for (int y = 0; y < 10; ++y) {
             const float t = (y + 1) / 10.0f; // the head is at the bottom
-            const RGB c = kStreaks[k] * (0.15f + 0.85f * t * t);
+            const RGB c = kStreaks[k] * (0.35f + 0.75f * t * t);
             pic.Add(139 + 3 * k + 1, 70 + y, c);
-            pic.Add(139 + 3 * k, 70 + y, c * (0.3f * t));
-            pic.Add(139 + 3 * k + 2, 70 + y, c * (0.3f * t));
+            pic.Add(139 + 3 * k, 70 + y, c * (0.45f * t * t));
+            pic.Add(139 + 3 * k + 2, 70 + y, c * (0.45f * t * t));
         }
     }
     // Digits 0-9, 5 x 8 in cells 7 x 10.
