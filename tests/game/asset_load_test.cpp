@@ -1,0 +1,52 @@
+// The asset loader against the generated data files.
+#include "support/game_fixture.h"
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class AssetLoadTest : public GameTest {};
+
+TEST_F(AssetLoadTest, StartUpLoadsEveryPictureInListOrderAndShowsTheTitle) {
+    std::vector<int> handles;
+#define SKARDEN_PIC(name, path) handles.push_back(img##name);
+#define SKARDEN_SND(name, path)
+    SKARDEN_ASSET_LIST(SKARDEN_PIC, SKARDEN_SND)
+#undef SKARDEN_PIC
+#undef SKARDEN_SND
+    ASSERT_EQ(handles.size(), 254u);
+    for (size_t i = 0; i < handles.size(); ++i)
+        EXPECT_EQ(handles[i], int(i) + 4) << "picture " << i;
+    EXPECT_NE(imgVAL402, imgVAL402b);
+    EXPECT_EQ(sndSHOT, 0);
+    EXPECT_EQ(sndBOM, 1);
+    EXPECT_TRUE(headless::MessageBoxes().empty());
+    EXPECT_EQ(scoreState.highScore, 500);
+    EXPECT_EQ(scoreState.lives, 999);
+    EXPECT_EQ(scene, SceneTitle);
+    EXPECT_EQ(previousScene, 0);
+}
+
+TEST_F(AssetLoadTest, MissingPictureShowsOneBoxAndLeavesZero) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("skarden-missing-picture-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* folder : {"IMAGE", "SOUND"})
+        fs::copy(fs::path(SKARDEN_DATA_DIR) / folder, dir / folder, fs::copy_options::recursive);
+    fs::remove(dir / "IMAGE" / "COIN2.BMP");
+    ResetEngineForTest();
+    headless::SetModuleFileName((dir / "skarden-test").c_str());
+    LoadAssets();
+    EXPECT_EQ(imgCOIN2, 0);
+    EXPECT_EQ(imgCOIN1, 4);
+    EXPECT_EQ(imgCOINBK1, 6); // the failed load used up its slot
+    ASSERT_EQ(headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(headless::MessageBoxes()[0], "エラー発生|qeDraw::LoadObject : BMPファイルを読み込めません");
+    fs::remove_all(dir);
+}
+
+} // namespace
