@@ -410,11 +410,24 @@ void Citadel(Sculpt& s) {
 
 using BossDesign = void (*)(Sculpt&);
 
-void PaintBoss(Picture& pic, BossDesign design, float designW, float designH, int damage, uint32_t seed) {
-    Relief r(pic.w, pic.h, 2);
-    const float k = std::min(pic.w / designW, pic.h / designH);
-    Sculpt s{r, {(pic.w - designW * k) / 2, (pic.h - designH * k) / 2}, k, designW / 2};
+Relief BuildBoss(int w, int h, BossDesign design, float designW, float designH) {
+    Relief r(w, h, 2);
+    const float k = std::min(w / designW, h / designH);
+    Sculpt s{r, {(w - designW * k) / 2, (h - designH * k) / 2}, k, designW / 2};
     design(s);
+    return r;
+}
+
+// Each boss is built once and shared by its damage states (drawn by several workers at once).
+const Relief& BossBase(int boss) {
+    static const Relief one = BuildBoss(440, 360, Dreadnought, 440, 360);
+    static const Relief two = BuildBoss(500, 400, Manta, 500, 400);
+    static const Relief three = BuildBoss(440, 380, Citadel, 440, 380);
+    return boss == 1 ? one : boss == 2 ? two : three;
+}
+
+// k: the boss's scale (1 for the bosses, smaller for the escorts).
+void PaintBoss(Picture& pic, Relief r, float k, int damage, uint32_t seed) {
     const std::vector<Scar> scars = Damage(r, damage, seed);
     Lighting light;
     light.shadowReach = 16 * k;
@@ -426,20 +439,20 @@ void PaintBoss(Picture& pic, BossDesign design, float designW, float designH, in
 } // namespace
 
 void PaintBossOne(Picture& pic, int damage) {
-    PaintBoss(pic, Dreadnought, 440, 360, damage, 11);
+    PaintBoss(pic, BossBase(1), 1, damage, 11);
 }
 void PaintBossTwo(Picture& pic, int damage) {
-    PaintBoss(pic, Manta, 500, 400, damage, 71);
+    PaintBoss(pic, BossBase(2), 1, damage, 71);
 }
 void PaintBossThree(Picture& pic, int damage) {
-    PaintBoss(pic, Citadel, 440, 380, damage, 41);
+    PaintBoss(pic, BossBase(3), 1, damage, 41);
 }
 // Smaller escorts of the fleet in the dreadnought's and the citadel's lines.
 void PaintEscort(Picture& pic, int v) {
     if (v == 0) {
-        PaintBoss(pic, Dreadnought, 440, 360, 0, 31);
+        PaintBoss(pic, BuildBoss(pic.w, pic.h, Dreadnought, 440, 360), pic.w / 440.0f, 0, 31);
     } else {
-        PaintBoss(pic, Citadel, 440, 380, 0, 51);
+        PaintBoss(pic, BuildBoss(pic.w, pic.h, Citadel, 440, 380), pic.w / 440.0f, 0, 51);
     }
 }
 
