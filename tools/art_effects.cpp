@@ -54,9 +54,6 @@ void Blast(Picture& pic, int x0, int y0, int w, int h, float t, uint32_t seed, c
         RGB col = Mix(fire, smoke, smokeAmt);
         float alpha = Smooth(0.02f, 0.22f, density);
         alpha *= 1 - Smooth(0.55f, 1.0f, cool) * Smooth(0.6f, 0.1f, density + 0.25f * n);
-        if (!st.grow) {
-            alpha *= 1;
-        }
         if (heat > 1.3f) {
             col += RGB{1, 1, 1} * ((heat - 1.3f) * 0.6f);
         }

@@ -168,8 +168,8 @@ void PaintTitle(Picture& pic, int) {
     }
     TextStyle credit;
     credit.unit = 1.5f, credit.spacing = 2.2f;
-    PlainText(pic, "SKARDEN WORKS 2000", {Centre("SKARDEN WORKS 2000", credit, cx), 440}, credit, 0.6f,
-              Hex(0x9aa8c0), Hex(0x6a7890));
+    PlainText(pic, "SKARDEN WORKS", {Centre("SKARDEN WORKS", credit, cx), 440}, credit, 0.6f, Hex(0x9aa8c0),
+              Hex(0x6a7890));
     pic.keyCut = 0.1f;
 }
 
@@ -223,7 +223,8 @@ void PaintContinue(Picture& pic, int) {
     ls.text.unit = FitUnit("CONTINUE?", ls.text, 176, 4.2f);
     ls.half = 2.2f, ls.outline = 1.6f, ls.glowSize = 4;
     ls.top = Hex(0xffffff), ls.bottom = Hex(0x40a0ff);
-    LogoText(pic, "CONTINUE?", {Centre("CONTINUE?", ls.text, 100) - 3 * ls.text.unit * ls.text.slant, 22}, ls);
+    LogoText(pic, "CONTINUE?", {Centre("CONTINUE?", ls.text, 100) - 3 * ls.text.unit * ls.text.slant, 22},
+             ls);
     TextStyle st;
     st.unit = 2.0f, st.spacing = 2.0f;
     PlainText(pic, "PRESS Y KEY", {Centre("PRESS Y KEY", st, 100), 64}, st, 0.9f, Hex(0xfff4d0),
@@ -241,7 +242,8 @@ void PaintCongratulations(Picture& pic, int) {
     ls.text.unit = FitUnit("CONGRATULATIONS", ls.text, 284, 3.9f);
     ls.half = 2.0f, ls.outline = 1.6f, ls.glowSize = 6;
     ls.top = Hex(0xfffbe0), ls.bottom = Hex(0xe09020), ls.glow = Hex(0xff8010);
-    LogoText(pic, "CONGRATULATIONS", {Centre("CONGRATULATIONS", ls.text, 150) - 3 * ls.text.unit * ls.text.slant, 30}, ls);
+    LogoText(pic, "CONGRATULATIONS",
+             {Centre("CONGRATULATIONS", ls.text, 150) - 3 * ls.text.unit * ls.text.slant, 30}, ls);
     TextStyle st;
     st.unit = 1.8f, st.spacing = 2.4f;
     PlainText(pic, "MISSION COMPLETE", {Centre("MISSION COMPLETE", st, 150), 70}, st, 0.75f, Hex(0xe0f0ff),

@@ -119,37 +119,6 @@ void Blit(Picture& dst, const Picture& src, int dx, int dy) {
     }
 }
 
-Picture Resample(const Picture& src, int w, int h) {
-    Picture out(w, h);
-    out.keyCut = src.keyCut;
-    const float sx = static_cast<float>(src.w) / w, sy = static_cast<float>(src.h) / h;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            // Average the source area under the target pixel (box filter) for reductions,
-            // bilinear for enlargements.
-            const float fx0 = x * sx, fy0 = y * sy, fx1 = (x + 1) * sx, fy1 = (y + 1) * sy;
-            RGB cs;
-            float as = 0, ws = 0;
-            const int ix0 = static_cast<int>(fx0), iy0 = static_cast<int>(fy0);
-            const int ix1 = std::max(ix0 + 1, static_cast<int>(std::ceil(fx1)));
-            const int iy1 = std::max(iy0 + 1, static_cast<int>(std::ceil(fy1)));
-            for (int j = iy0; j < iy1 && j < src.h; ++j) {
-                for (int i = ix0; i < ix1 && i < src.w; ++i) {
-                    const float wx = std::min<float>(i + 1, fx1) - std::max<float>(i, fx0);
-                    const float wy = std::min<float>(j + 1, fy1) - std::max<float>(j, fy0);
-                    const float wgt = std::max(wx, 0.0f) * std::max(wy, 0.0f) + 1e-6f;
-                    cs += src.c[src.I(i, j)] * wgt;
-                    as += src.a[src.I(i, j)] * wgt;
-                    ws += wgt;
-                }
-            }
-            out.c[out.I(x, y)] = cs * (1 / ws);
-            out.a[out.I(x, y)] = as / ws;
-        }
-    }
-    return out;
-}
-
 namespace {
 
 template <class T> void BoxPass(std::vector<T>& buf, int w, int h, int r, bool horizontal, bool wrap) {

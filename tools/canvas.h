@@ -257,8 +257,6 @@ void Glow(Picture& pic, V2 centre, float radius, RGB col, float sharpness = 2.0f
 
 // Copy a picture into another at an offset (over), e.g. to assemble a sheet from cells.
 void Blit(Picture& dst, const Picture& src, int dx, int dy);
-// Scale a picture by an integer-free factor with bilinear filtering (for pictures reused in scenes).
-Picture Resample(const Picture& src, int w, int h);
 
 // Box-blur a colour buffer three times (close to a Gaussian of the given radius). With wrapY the
 // buffer is treated as vertically periodic (for tiles that stack).

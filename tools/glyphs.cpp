@@ -147,7 +147,6 @@ TextShape::TextShape(std::string_view text, V2 origin, const TextStyle& st) {
         }
         penX += (4 + st.spacing) * st.stretchX;
     }
-    width_ = (penX - st.spacing * st.stretchX) * st.unit;
 }
 
 float TextShape::Distance(V2 p) const {

@@ -23,7 +23,6 @@ class TextShape {
     // Distance from p to the nearest stroke centre line (subtract the half stroke width for a fill).
     float Distance(V2 p) const;
     Box Bounds(float margin) const;
-    float Width() const { return width_; }
 
   private:
     struct Seg {
@@ -35,7 +34,6 @@ class TextShape {
     };
     std::vector<Seg> segs_;
     std::vector<Glyph> glyphs_;
-    float width_ = 0;
     Box bounds_{0, 0, 0, 0};
 };
 
