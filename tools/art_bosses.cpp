@@ -196,7 +196,15 @@ void Dreadnought(Sculpt& s) {
     s.Plate({{150, 66}, {60, 96}, {14, 150}, {8, 206}, {30, 246}, {80, 262}, {156, 240}}, 2, 4, 5, steel);
     s.Plate({{150, 84}, {70, 110}, {34, 156}, {32, 200}, {62, 226}, {150, 214}}, 6, 2.5f, 3, crimsonDark);
     s.Inset({{140, 100}, {80, 120}, {50, 160}, {50, 196}, {70, 212}, {140, 204}}, -1.2f);
-    Greebles(s, rng, Box{60, 120, 140, 200}, 26, 7, 1.8f, &steelLight);
+    // Armour panels on the wing, with seams between them.
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const V2 c{66.0f + col * 26, 128.0f + row * 26};
+            s.InsetBox(c, {10.5f, 10.5f}, (row + col) % 2 ? 1.2f : -0.8f,
+                       (row * 3 + col) % 4 == 1 ? &steelLight : nullptr);
+        }
+    }
+    Greebles(s, rng, Box{62, 116, 136, 196}, 8, 4, 1.2f, &steelLight);
     Vents(s, {70, 236}, {14, 4}, 5, {4, 1.4f}, lamp);
     s.Tube({28, 130}, {28, 250}, 15, 4, steelLight);
     s.Tube({28, 246}, {28, 292}, 4, 10, dark);
@@ -217,6 +225,18 @@ void Dreadnought(Sculpt& s) {
     s.Hull({{220, 120}, {188, 132}, {178, 170}, {184, 250}, {204, 300}, {220, 306}}, 22, 6, 10, crimsonDark);
     s.Groove({150, 110}, {220, 118}, 1.4f, 1.8f);
     s.Groove({146, 240}, {220, 256}, 1.4f, 1.8f);
+    // Armour seams and rivets down the hull.
+    s.Groove({156, 70}, {146, 120}, 1.0f, 1.2f);
+    s.Groove({146, 120}, {142, 200}, 1.0f, 1.2f);
+    s.Groove({142, 200}, {158, 276}, 1.0f, 1.2f);
+    s.Groove({164, 150}, {176, 186}, 1.0f, 1.4f);
+    s.Groove({176, 214}, {164, 232}, 1.0f, 1.4f);
+    for (int i = 0; i < 7; ++i) {
+        s.Oval({157.0f - (i < 3 ? i * 1.5f : 4.5f - (i - 3) * 0.5f), 130.0f + i * 18}, {1.6f, 1.6f}, 24, 1.2f,
+               1.2f, steelLight);
+    }
+    s.PaintPoly({{220, 290}, {200, 296}, {206, 306}, {220, 300}}, gold);
+    s.PaintPoly({{220, 312}, {206, 318}, {210, 326}, {220, 322}}, gold);
     Greebles(s, rng, Box{160, 80, 215, 115}, 14, 5, 1.5f, &steel);
     Vents(s, {168, 262}, {0, 9}, 4, {8, 1.6f}, lamp);
     // Mandibles reaching down.
@@ -231,8 +251,20 @@ void Dreadnought(Sculpt& s) {
             return SdCircle(s.D(p), {220, 200}, 30) * s.k;
         },
         -6 * s.k, 3 * s.k, &dark);
-    s.Oval({220, 200}, {22, 22}, 24, 8, 14, Lamp(Hex(0xff4818), 1.5f), false);
-    s.PaintDot({220, 200}, 9, Lamp(Hex(0xffd080), 1.7f), false);
+    s.Oval({220, 200}, {22, 22}, 24, 8, 14, Lamp(Hex(0xe03010), 1.0f), false);
+    s.PaintDot({220, 200}, 12, Lamp(Hex(0xff7a30), 1.0f), false);
+    s.PaintDot({220, 200}, 5, Lamp(Hex(0xffe0a0), 1.2f), false);
+    for (int i = 0; i < 6; ++i) {
+        const float a = i * kPi / 3 + kPi / 6;
+        s.r.Coat(
+            s.B(196, 176, 244, 224, false),
+            [&](V2 p) {
+                return (SdSegment(s.D(p), {220, 200}, V2{220, 200} + V2{std::cos(a), std::sin(a)} * 20.0f) -
+                        0.9f) *
+                       s.k;
+            },
+            Material{Hex(0x301008), 0.4f, 20, 0.2f}, 0.8f);
+    }
     for (int i = 0; i < 8; ++i) {
         const float a = i * kPi / 4;
         const V2 c = V2{220, 200} + V2{std::cos(a), std::sin(a)} * 35;
