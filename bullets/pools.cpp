@@ -35,6 +35,14 @@ constexpr bool RowIsSound(const BulletPool& p) {
     return false;
 }
 
+// The sanitizers' pointer checks make the catalogue's addresses non-constant, so those builds
+// leave the check to the catalogue test.
+#ifndef SKARDEN_SANITIZED
 static_assert(std::ranges::all_of(BulletPools, RowIsSound));
+#endif
 
 } // namespace
+
+bool CatalogueRowsAreSound() {
+    return std::ranges::all_of(BulletPools, RowIsSound);
+}

@@ -164,6 +164,9 @@ inline int32_t& SequencerCount(const BulletPool& pool) {
     return sequencerCounts[size_t(pool.id)];
 }
 
+// Every row sits at its own id and gives its drawer the record type and cells it needs.
+bool CatalogueRowsAreSound();
+
 // The families. Each is defined in the file of its family; until then its members cannot be
 // called. Launcher arguments: r or i the record to fire, g the first record of its group, k the
 // spiral slot or cannon record; the small-enemy families take the enemy's slot i and a look.

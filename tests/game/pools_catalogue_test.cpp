@@ -81,6 +81,10 @@ TEST(PoolCatalogue, HoldsEveryPoolOnceInStageOrder) {
     EXPECT_STREQ(BulletPools[189].name, "XP02");
 }
 
+TEST(PoolCatalogue, EveryRowFitsItsDrawer) {
+    EXPECT_TRUE(CatalogueRowsAreSound());
+}
+
 TEST(PoolCatalogue, PoolsPerRecordType) {
     struct Case {
         RecordType type;
