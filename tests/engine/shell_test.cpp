@@ -21,13 +21,7 @@ class ShellTest : public EngineTest {
     // Starts the window and loads the stand-in game the way WinMain does, without its loop.
     void StartUp() {
         ASSERT_EQ(qeSystem::CheckSingleInstance("VORNA SKARDEN SF SHOOTING VERSION2"), 1);
-        fullScreen = IsFullScreenLayout() ? 1 : 0;
-        ASSERT_TRUE(plat::CreateMainWindow("VORNA SKARDEN SF SHOOTING VERSION2", ScreenW, ScreenH,
-                                           fullScreen != 0, &qeSystem::WindowProc));
-        mainWindow = 1;
-        plat::ShowMainWindow();
-        LoadAssets();
-        qeSystem::RestartFrameClock();
+        StartGameForTest();
     }
     // Runs loop steps until one pass has run.
     void Pass() {

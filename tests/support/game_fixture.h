@@ -16,13 +16,7 @@ class GameTest : public ::testing::Test {
     void SetUp() override {
         ResetEngineForTest();
         headless::SetModuleFileName(SKARDEN_DATA_DIR "skarden-test");
-        fullScreen = IsFullScreenLayout() ? 1 : 0;
-        ASSERT_TRUE(plat::CreateMainWindow("VORNA SKARDEN SF SHOOTING VERSION2", ScreenW, ScreenH,
-                                           fullScreen != 0, &qeSystem::WindowProc));
-        mainWindow = 1;
-        plat::ShowMainWindow();
-        LoadAssets();
-        qeSystem::RestartFrameClock();
+        StartGameForTest();
     }
 
     // Steps the main loop, advancing the virtual clock by ms before each pass, until `frames` scene
