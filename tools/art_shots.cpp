@@ -121,7 +121,8 @@ void PaintMuzzleFlash(Picture& pic, int v) {
             const float d = Len(q) + 0.001f;
             const float a = std::atan2(q.y, q.x); // pi/2 straight down
             const float spread = std::exp(-std::pow((a - kPi / 2) / 0.9f, 2.0f));
-            const float fan = spread * std::exp(-d / 26) * (0.55f + 0.45f * std::pow(std::fabs(std::cos(a * 5)), 6.0f)) * 1.3f;
+            const float fan = spread * std::exp(-d / 26) *
+                              (0.55f + 0.45f * std::pow(std::fabs(std::cos(a * 5)), 6.0f)) * 1.3f;
             const float disc = std::exp(-d * d / 60) * 1.2f;
             return RGB{1, 1, 1} * disc + kVioletCore * (fan * 1.2f) +
                    kVioletGlow * (fan * 0.8f + disc * 0.5f);

@@ -1,10 +1,10 @@
 // The headless backend: the window, clock, lock, message boxes and program path of the
 // platform, all virtual and observable from tests.
 #include "platform/headless.h"
-#include "platform/headless_audio.h"
-#include "platform/headless_display.h"
 #include "platform/clock.h"
 #include "platform/common/queue.h"
+#include "platform/headless_audio.h"
+#include "platform/headless_display.h"
 #include "platform/instance.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
