@@ -5,6 +5,7 @@
 #include "bullets/pools.h"
 #include "game/state.h"
 #include <algorithm>
+#include <cassert>
 #include <span>
 
 namespace {
@@ -116,6 +117,7 @@ static_assert(std::ranges::all_of(Pairs.Rows(), [](const PairLayout& p) {
 
 // Puts record r into flight and returns it, or returns nullptr when it flies already.
 FallingBullet* FireIfWaiting(std::span<FallingBullet> records, int r) {
+    assert(r >= 0 && size_t(r) < records.size());
     FallingBullet& fired = records[size_t(r)];
     if (fired.active != 0)
         return nullptr;
@@ -145,6 +147,7 @@ void SpawnArcBullets(const BulletPool& pool, int r, int g) {
     FallingBullet* fired = FireIfWaiting(records, r);
     if (fired == nullptr)
         return;
+    assert(g >= 0 && g % a.places == 0 && g + a.places <= pool.count);
     const std::span<FallingBullet> group = records.subspan(size_t(g), size_t(a.places));
     for (size_t j = 0; j < group.size(); ++j)
         group[j].y = a.boss->y + float(a.heights[j]);
@@ -164,6 +167,7 @@ void SpawnPairBullets(const BulletPool& pool, int r, int g) {
     FallingBullet* fired = FireIfWaiting(records, r);
     if (fired == nullptr)
         return;
+    assert(g >= 0 && g % 2 == 0 && g + 2 <= pool.count);
     fired->y = p.boss->y + float(p.y);
     records[size_t(g)].x = p.boss->x + float(p.x - p.halfWidth);
     records[size_t(g) + 1].x = p.boss->x + float(p.x + p.halfWidth);
