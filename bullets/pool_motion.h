@@ -18,12 +18,13 @@ inline float AimAngle(float ax, float ay, float turn = 0.0f) {
 }
 
 // One frame's flight along `angle` at `speed` px/s: y first, then x. Sine and cosine are taken in
-// double of the float angle and stored as float; the products and sums are float.
-inline void StepAlongAngle(float& x, float& y, float angle, float speed) {
+// double of the float angle and stored as float; the products and sums are float. A `sign` of -1
+// flies against the angle (it multiplies first, so +1 changes nothing).
+inline void StepAlongAngle(float& x, float& y, float angle, float speed, float sign = 1.0f) {
     const float s = float(std::sin(double(angle)));
     const float c = float(std::cos(double(angle)));
-    y += s * speed * dt;
-    x += c * speed * dt;
+    y += sign * s * speed * dt;
+    x += sign * c * speed * dt;
 }
 
 // A record's top-left has left the screen when it lies more than `margin` pixels beyond the left

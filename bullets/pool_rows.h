@@ -30,6 +30,14 @@ template <class Row, size_t N> class PoolRows {
         return true;
     }
 
+    // Exactly the catalogue's pools that `isMember` picks have a row.
+    template <class F> constexpr bool Covers(F isMember) const {
+        for (const BulletPool& p : BulletPools)
+            if (isMember(p) != (Find(p.id) != nullptr))
+                return false;
+        return true;
+    }
+
   private:
     std::array<Row, N> rows_;
     std::array<int16_t, PoolCount> index_{};
