@@ -94,16 +94,14 @@ constexpr bool IsFallingPool(PoolId id, LauncherFamily launcher) {
     const BulletPool& p = Pool(id);
     return p.type == RecordType::FallingBullet && p.launcher == launcher;
 }
-// Every pool of the catalogue that names the family has its row.
-template <class Rows> constexpr bool Covers(const Rows& rows, LauncherFamily launcher) {
-    return std::ranges::all_of(BulletPools, [&](const BulletPool& p) {
-        return p.launcher != launcher || rows.Find(p.id) != nullptr;
-    });
-}
 static_assert(Drops.EachPoolOnce() && Arcs.EachPoolOnce() && Pairs.EachPoolOnce());
-static_assert(Covers(Drops, LauncherFamily::DropBossBullets) &&
-              Covers(Arcs, LauncherFamily::SpawnArcBullets) &&
-              Covers(Pairs, LauncherFamily::SpawnPairBullets));
+static_assert(Drops.Covers([](const BulletPool& p) {
+    return p.launcher == LauncherFamily::DropBossBullets;
+}));
+static_assert(Arcs.Covers([](const BulletPool& p) { return p.launcher == LauncherFamily::SpawnArcBullets; }));
+static_assert(Pairs.Covers([](const BulletPool& p) {
+    return p.launcher == LauncherFamily::SpawnPairBullets;
+}));
 static_assert(std::ranges::all_of(Drops.Rows(), [](const DropPoint& d) {
     return IsFallingPool(d.pool, LauncherFamily::DropBossBullets) && Pool(d.pool).count <= 4;
 }));

@@ -92,7 +92,10 @@ constexpr bool RowFitsItsPool(const FallingMotion& m) {
         return false;
     return m.spread != Spread::Drop || m.places == p.count;
 }
-static_assert(Motions.EachPoolOnce());
+// The pools that a launcher fills, and only those, have their motion.
+static_assert(Motions.EachPoolOnce() && Motions.Covers([](const BulletPool& p) {
+    return p.mover == MoverFamily::MoveFallingBullets && p.launcher != LauncherFamily::None;
+}));
 static_assert(std::ranges::all_of(Motions.Rows(), RowFitsItsPool));
 
 // One step of the sideways shift: every record of the pool, flying or waiting, moves by its
