@@ -74,11 +74,18 @@ constexpr PoolRows Schedules{std::array{
     Every(S3P63, 140, 2, PairBursts),   Every(S3P64, 140, 2, PairBursts),  Every(S3P65, 140, 2, PairBursts),
 }};
 
-// The groups lie inside the pool; the triggers are distinct counter values, so at most one group
-// fires in a call.
+// The groups lie inside the pool, whose records keep a counter and whose launcher takes one record
+// at a time; the triggers are distinct counter values, so at most one group fires in a call.
 constexpr bool ScheduleFitsItsPool(const VolleySchedule& s) {
     const BulletPool& p = Pool(s.pool);
     if (p.sequencer != SequencerFamily::RunTimedVolley || s.groups * s.groupSize > p.count)
+        return false;
+    const bool offerable =
+        p.launcher == LauncherFamily::SpawnArcBullets || p.launcher == LauncherFamily::SpawnPairBullets ||
+        p.launcher == LauncherFamily::SpawnFanBullet || p.launcher == LauncherFamily::SpawnRingBullet;
+    const bool counted = p.type == RecordType::FallingBullet || p.type == RecordType::FanBullet ||
+                         p.type == RecordType::AimedFanBullet;
+    if (!offerable || !counted)
         return false;
     for (int k = 0; k < s.groups; ++k) {
         if (s.triggers[size_t(k)] <= 0 || s.triggers[size_t(k)] >= s.period)
