@@ -1,4 +1,6 @@
-// The power-up item and the coins.
+// The two kinds of pickup: the power-up item, which falls at moments the stage scenes choose and
+// powers the ship up until it is destroyed, and the coins that exploding small enemies drop, one per
+// enemy slot. The collision pass flags a touch (picked, collected); the code here settles it.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -29,3 +31,17 @@ extern std::array<std::array<Coin, 30>, 3> stageCoins;
 // Parks the item; with everything, also the power-up the ship carries and the drop count.
 void ResetPowerUpItem(bool everything);
 void ResetCoins(Coin* coins, int count);
+
+// Drops a new item from a random column at the top, counting the drop; nothing while one falls.
+void SpawnPowerUp();
+// The item falls; below the screen it is parked.
+void MovePowerUp();
+// Settles a picked item (power count, power-up) and parks it; otherwise draws it.
+void DrawPowerUp();
+
+// The coin of a small-enemy slot starts falling from the enemy; nothing while that coin exists.
+void DropCoin(int slot);
+// The coin falls, also during its sparkle; below the screen it is parked.
+void MoveDroppedCoin(int i);
+// Draws the coin, or once collected one frame of its 20-frame sparkle, after which it is cleared.
+void DrawCoin(int i);
