@@ -215,7 +215,8 @@ TEST_F(BossScriptTest, WarningWaitsBelowThenRisesAndIsParkedAboveTheScreen) {
                     EXPECT_EQ(w.y, expectedY) << c;
                 }
             } else {
-                EXPECT_EQ(w.x, c <= 59 ? float(FieldX0) + k.x : w.x);
+                if (c <= 59)
+                    EXPECT_EQ(w.x, float(FieldX0) + k.x);
                 EXPECT_EQ(w.y, ParkY);
                 EXPECT_EQ(w.riseSpeed, 0.0f);
             }
