@@ -215,8 +215,9 @@ TEST_F(BossScriptTest, WarningWaitsBelowThenRisesAndIsParkedAboveTheScreen) {
                     EXPECT_EQ(w.y, expectedY) << c;
                 }
             } else {
-                if (c <= 59)
+                if (c <= 59) {
                     EXPECT_EQ(w.x, float(FieldX0) + k.x);
+                }
                 EXPECT_EQ(w.y, ParkY);
                 EXPECT_EQ(w.riseSpeed, 0.0f);
             }
