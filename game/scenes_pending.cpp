@@ -4,4 +4,3 @@
 void StageOneScene() {}
 void StageTwoScene() {}
 void StageThreeScene() {}
-void EndingScene() {}

@@ -1,0 +1,261 @@
+// The ending played headless: its music, its phases on the stage clock, Space, and the way back to
+// the title.
+#include "engine/sound.h"
+#include "game/backgrounds.h"
+#include "game/scenes.h"
+#include "platform/headless_audio.h"
+#include "platform/headless_display.h"
+#include "platform/messages.h"
+#include "support/game_fixture.h"
+#include "support/screen_reader.h"
+
+#include <string>
+#include <tuple>
+
+namespace {
+
+using screenread::ShowsCell;
+
+int MusicOpens() {
+    int opens = 0;
+    for (const std::string& c : headless::MidiCommands())
+        opens += c.rfind("open ", 0) == 0 && c.find("MIDI/QRNBEND.MID") != std::string::npos ? 1 : 0;
+    return opens;
+}
+int MusicStops() {
+    int stops = 0;
+    for (const std::string& c : headless::MidiCommands())
+        stops += c == "stop midi" ? 1 : 0;
+    return stops;
+}
+
+class EndingTest : public GameTest {
+  protected:
+    // As the stage-3 clear leaves the game: the player's side and the enemies reset, score and
+    // lives carried over, the ending selected.
+    void SetUp() override {
+        GameTest::SetUp();
+        ResetGameState();
+        ResetEnemyObjects();
+        playerState.keyboardControl = 1;
+        playerState.shipType = 1;
+        playerState.level = 1;
+        scoreState.scoringMode = 1;
+        scoreState.score = 12345678;
+        scoreState.highScore = 12345678;
+        scoreState.lives = 42;
+        scoreState.powerCount = 9;
+        scene = SceneEnding;
+        previousScene = 0;
+        screenTransition = {};
+        headless::ClearMidiCommands();
+    }
+
+    // The ending already running at this clock value (no first-frame flag).
+    static void RunningAt(float clock) {
+        scene = previousScene = SceneEnding;
+        firstFrame = 0;
+        scoreState.stageClock = clock;
+    }
+    // Stars that stay above the screen, so that only the ending's own pictures show.
+    static void HideStars() {
+        for (StarStreak& star : stars)
+            star = {0, float(FieldX0), -100.0f, 0, 0};
+    }
+    static drawtest::Picture Presented() { return drawtest::ReadSurface(headless::PrimarySurface()); }
+};
+
+TEST_F(EndingTest, FirstFrameRestartsTheClockAndStartsTheMusic) {
+    scoreState.stageClock = 500;
+    RunFrames(1);
+    EXPECT_EQ(scoreState.stageClock, 18 * dt);
+    EXPECT_EQ(scoreState.musicFrameCount, 1);
+    EXPECT_EQ(MusicOpens(), 1);
+    EXPECT_TRUE(headless::MidiSounding());
+    EXPECT_EQ(vsyncOn, 1);
+    EXPECT_GE(headless::SleptMs(), 10u);
+    RunFrames(5);
+    EXPECT_EQ(MusicOpens(), 1);
+    EXPECT_EQ(scoreState.musicFrameCount, 6);
+}
+
+// The music counter, not the first-frame flag, starts the music.
+TEST_F(EndingTest, MusicStartsEvenWhenTheFirstFrameFlagWasMissed) {
+    RunningAt(50);
+    RunFrames(1);
+    EXPECT_EQ(MusicOpens(), 1);
+    EXPECT_EQ(scoreState.stageClock, 50 + 18 * dt);
+}
+
+TEST_F(EndingTest, MusicCounterWrapsAndTheNextFrameStartsTheMusicAgain) {
+    RunningAt(50);
+    scoreState.musicFrameCount = 100999998;
+    RunFrames(1);
+    EXPECT_EQ(scoreState.musicFrameCount, 0);
+    EXPECT_EQ(MusicOpens(), 0);
+    RunFrames(1);
+    EXPECT_EQ(scoreState.musicFrameCount, 1);
+    EXPECT_EQ(MusicOpens(), 1);
+}
+
+// Each phase shows its own picture and nothing of the others; between phases only the stars show.
+TEST_F(EndingTest, PhasesShowTheirPicturesInTurn) {
+    enum Phase { Field, Picture1, Picture2, Ranking, Credits, Stars };
+    struct Case {
+        float clockBefore; // a frame adds 18 * dt, less than 0.5
+        Phase phase;
+    } cases[] = {{10, Field},     {199.5f, Field},   {199.8f, Stars}, {250, Picture1},
+                 {400.5f, Stars}, {450, Picture2},   {700, Ranking},  {800.5f, Stars},
+                 {900, Credits},  {999.4f, Credits}, {1000.2f, Stars}};
+    const int shift = (ScreenH - 600) / 2;
+    for (const Case& c : cases) {
+        HideStars();
+        RunningAt(c.clockBefore);
+        const size_t runsBefore = headless::TextRuns().size();
+        RunFrames(1);
+        ASSERT_EQ(scene, SceneEnding) << c.clockBefore;
+        const auto screen = Presented();
+        const size_t runs = headless::TextRuns().size() - runsBefore;
+        EXPECT_EQ(ShowsCell(screen, imgMYGOODN, 0, 0, 300, 100, FieldX0 + 30, 100), c.phase == Field)
+            << c.clockBefore;
+        EXPECT_EQ(ShowsCell(screen, imgVNCG1, 0, 0, 440, 480, FieldX0 - 40, ScreenH - 480),
+                  c.phase == Picture1)
+            << c.clockBefore;
+        EXPECT_EQ(ShowsCell(screen, imgVNCG2, 0, 0, 440, 480, FieldX0 - 40, ScreenH - 480),
+                  c.phase == Picture2)
+            << c.clockBefore;
+        EXPECT_EQ(ShowsCell(screen, imgRANKING1, 0, 0, 400, 100, FieldX0 - 20, 100 + shift),
+                  c.phase == Ranking)
+            << c.clockBefore;
+        EXPECT_EQ(runs, c.phase == Credits ? 7u : 0u) << c.clockBefore;
+        if (c.phase == Field) {
+            EXPECT_EQ(screenread::ReadDigits(screen, screenread::LargeDigits, FieldX0, 0, 8, 20), "12345678");
+        }
+        if (c.phase == Ranking) { // the high score takes the fifth row's place
+            EXPECT_EQ(screenread::ReadDigits(screen, screenread::LargeDigits, FieldX0 + 90,
+                                             225 + 4 * 40 + shift, 9, 20),
+                      "012345678");
+        }
+        if (c.phase == Credits || c.phase == Stars) {
+            EXPECT_EQ(screenread::AllBlack(screen), c.phase == Stars) << c.clockBefore;
+        }
+    }
+}
+
+TEST_F(EndingTest, CreditLinesAreWhiteOnDarkBlueDownTheField) {
+    RunningAt(900);
+    const size_t runsBefore = headless::TextRuns().size();
+    RunFrames(1);
+    const auto& runs = headless::TextRuns();
+    ASSERT_EQ(runs.size() - runsBefore, 7u);
+    for (size_t i = 0; i < 7; ++i) {
+        const headless::TextRun& run = runs[runsBefore + i];
+        EXPECT_EQ(run.x, FieldX0 + 60);
+        EXPECT_EQ(run.y, 180 + 20 * int(i));
+        EXPECT_FALSE(run.text.empty());
+        EXPECT_TRUE(run.drawn);
+        EXPECT_EQ(run.textRGB, 0x00FFFFFFu);
+        EXPECT_EQ(run.backRGB, 0x00800000u);
+        EXPECT_TRUE(run.opaque);
+    }
+}
+
+// The whole ending at 17 ms a frame (the scene sleeps 10 of them): the music from the first frame,
+// the clock at 18 a second, the credits exactly while the clock lies in [801, 1000] (about 11
+// seconds), and the return on the first frame that reaches 1001, about 56 seconds in.
+TEST_F(EndingTest, WholeEndingReturnsToTheTitleOnceTheClockReaches1001) {
+    int frames = 0;
+    float clock = 0;
+    double seconds = 0, creditSeconds = 0;
+    while (scene == SceneEnding && frames < 5000) {
+        const size_t runsBefore = headless::TextRuns().size();
+        RunFrames(1, 7);
+        ++frames;
+        if (frames == 1) {
+            EXPECT_EQ(MusicOpens(), 1);
+        }
+        clock = frames == 1 ? 18 * dt : clock + 18 * dt;
+        seconds += dt;
+        const bool credits = 801 <= clock && clock <= 1000;
+        creditSeconds += credits ? dt : 0;
+        EXPECT_EQ(headless::TextRuns().size() - runsBefore, credits ? 7u : 0u) << clock;
+        if (scene == SceneEnding) {
+            ASSERT_EQ(scoreState.stageClock, clock);
+        } else {
+            EXPECT_GE(clock, 1001.0f);
+        }
+    }
+    EXPECT_EQ(scene, SceneTitle);
+    EXPECT_LT(clock - 18 * dt, 1001.0f);
+    EXPECT_NEAR(seconds, 1001 / 18.0, 0.02);
+    EXPECT_NEAR(creditSeconds, 199 / 18.0, 0.02);
+    EXPECT_EQ(MusicOpens(), 1);
+    EXPECT_EQ(MusicStops(), 0);
+}
+
+// The clock's end, Space, or both in one frame: the three resets, the snapshot of the frame just
+// shown and a 60-step transition to the title. The music goes on.
+TEST_F(EndingTest, ReturnToTheTitleResetsEverythingAndStartsTheTransition) {
+    struct Case {
+        float clockBefore;
+        bool space;
+    } cases[] = {{1000.9f, false}, {500, true}, {1000.9f, true}};
+    for (const Case& c : cases) {
+        SetUp();
+        RunFrames(1); // the music starts
+        RunningAt(c.clockBefore);
+        bossThree.hitPoints = -30;
+        playerState.x = float(FieldX0 + 10);
+        if (c.space)
+            headless::PressKey(VK_SPACE);
+        RunFrames(1);
+        EXPECT_EQ(scene, SceneTitle) << c.clockBefore;
+        const ScreenTransition& t = screenTransition;
+        EXPECT_EQ(std::tie(t.kind, t.stepCount, t.counter, t.direction), std::make_tuple(3, 60, 60, -1));
+        EXPECT_EQ(drawtest::ReadSurface(spriteObjects[1].surface).px, Presented().px);
+        EXPECT_EQ(scoreState.score, 0);
+        EXPECT_EQ(scoreState.highScore, 12345678);
+        EXPECT_EQ(scoreState.lives, 999);
+        EXPECT_EQ(scoreState.powerCount, 5);
+        EXPECT_EQ(scoreState.stageClock, 0.0f);
+        EXPECT_EQ(scoreState.musicFrameCount, 0);
+        EXPECT_EQ(playerState.level, 0);
+        EXPECT_EQ(playerState.x, float(FieldX0 + 150));
+        EXPECT_EQ(playerState.y, float(ScreenH - 80));
+        EXPECT_EQ(bossThree.hitPoints, 1000.0f);
+        EXPECT_EQ(lastKey, c.space ? VK_SPACE : 0); // not cleared
+        RunFrames(3);
+        EXPECT_EQ(scene, SceneTitle);
+        EXPECT_EQ(MusicStops(), 0);
+        EXPECT_TRUE(headless::MidiSounding());
+        if (c.space) {
+            headless::ReleaseKey(VK_SPACE);
+            DrainMessages();
+        }
+    }
+}
+
+// Space still held from the last stage leaves the ending in its first frame, after the music has
+// started.
+TEST_F(EndingTest, SpaceHeldIntoTheEndingLeavesOnItsFirstFrame) {
+    lastKey = VK_SPACE;
+    RunFrames(1);
+    EXPECT_EQ(scene, SceneTitle);
+    EXPECT_EQ(MusicOpens(), 1);
+    EXPECT_EQ(screenTransition.counter, 60);
+}
+
+// The ship goes on moving in the later phases, where it is not drawn.
+TEST_F(EndingTest, ShipKeepsMovingInEveryPhase) {
+    for (float clock : {100.0f, 300.0f, 900.0f}) {
+        RunningAt(clock);
+        playerState.x = float(FieldX0 + 150);
+        headless::PressKey(VK_LEFT);
+        RunFrames(3);
+        EXPECT_LT(playerState.x, float(FieldX0 + 150)) << clock;
+        headless::ReleaseKey(VK_LEFT);
+        DrainMessages();
+    }
+}
+
+} // namespace
