@@ -22,53 +22,52 @@ struct AimedLineMember {
     float portX, portY; // the gun port relative to the boss
     float aimOffset;
     float turn;
-    const float* speeds;
-    int records;
-    float slide; // -1 left, +1 right, 0 none
+    std::span<const float> speeds; // one per record
+    float slide;                   // -1 left, +1 right, 0 none
 };
 
 // clang-format off
 constexpr PoolRows AimedLineMembers{std::array<AimedLineMember, 40>{{
-    {PoolId::S1P03, &bossOne,   85, 100, 15, Turn(+0.1),     SpeedsA, 5, 0},
-    {PoolId::S1P04, &bossOne,   85, 100,  9, 0,              SpeedsA, 5, 0},
-    {PoolId::S1P05, &bossOne,   85, 100,  9, Turn(-0.1),     SpeedsA, 5, 0},
-    {PoolId::S1P06, &bossOne,  325, 100, 15, Turn(+0.1),     SpeedsA, 5, 0},
-    {PoolId::S1P07, &bossOne,  325, 100, 15, 0,              SpeedsA, 5, 0},
-    {PoolId::S1P08, &bossOne,  325, 100, 15, Turn(-0.1),     SpeedsA, 5, 0},
-    {PoolId::S1P10, &bossOne,  105, 100, 15, 0,              SpeedsA, 5, 0},
-    {PoolId::S1P11, &bossOne,  305, 100, 15, 0,              SpeedsA, 5, 0},
-    {PoolId::S2P10, &bossTwo,  115, 100, 15, Turn(+0.3),     SpeedsB, 5, 0},
-    {PoolId::S2P11, &bossTwo,  115, 100, 15, Turn(+0.2),     SpeedsB, 5, 0},
-    {PoolId::S2P12, &bossTwo,  115, 100, 15, Turn(+0.1),     SpeedsB, 5, 0},
-    {PoolId::S2P13, &bossTwo,  115, 100, 15, 0,              SpeedsB, 5, 0},
-    {PoolId::S2P14, &bossTwo,  115, 100, 15, Turn(-0.1),     SpeedsB, 5, 0},
-    {PoolId::S2P15, &bossTwo,  115, 100, 15, Turn(-0.2),     SpeedsB, 5, 0},
-    {PoolId::S2P16, &bossTwo,  355, 100, 15, Turn(-0.3),     SpeedsB, 5, 0},
-    {PoolId::S2P17, &bossTwo,  355, 100, 15, Turn(-0.2),     SpeedsB, 5, 0},
-    {PoolId::S2P18, &bossTwo,  355, 100, 15, Turn(-0.1),     SpeedsB, 5, 0},
-    {PoolId::S2P19, &bossTwo,  355, 100, 15, 0,              SpeedsB, 5, 0},
-    {PoolId::S2P20, &bossTwo,  355, 100, 15, Turn(+0.1),     SpeedsB, 5, 0},
-    {PoolId::S2P21, &bossTwo,  355, 100, 15, Turn(+0.2),     SpeedsB, 5, 0},
-    {PoolId::S3P24, &bossThree, 85, 100, 15, Turn(+1.0 / 2), SpeedsB, 5, 0},
-    {PoolId::S3P25, &bossThree, 85, 100, 15, Turn(+1.0 / 3), SpeedsB, 5, 0},
-    {PoolId::S3P26, &bossThree, 85, 100, 15, Turn(+1.0 / 6), SpeedsB, 5, 0},
-    {PoolId::S3P27, &bossThree, 85, 100, 15, 0,              SpeedsB, 5, 0},
-    {PoolId::S3P28, &bossThree, 85, 100, 15, Turn(-1.0 / 6), SpeedsB, 5, 0},
-    {PoolId::S3P29, &bossThree, 85, 100, 15, Turn(-1.0 / 3), SpeedsB, 5, 0},
-    {PoolId::S3P30, &bossThree, 85, 100, 15, Turn(-1.0 / 2), SpeedsB, 5, 0},
-    {PoolId::S3P36, &bossThree, 325, 100, 15, Turn(-1.0 / 2), SpeedsB, 5, 0},
-    {PoolId::S3P37, &bossThree, 325, 100, 15, Turn(-1.0 / 3), SpeedsB, 5, 0},
-    {PoolId::S3P38, &bossThree, 325, 100, 15, Turn(-1.0 / 6), SpeedsB, 5, 0},
-    {PoolId::S3P39, &bossThree, 325, 100, 15, 0,              SpeedsB, 5, 0},
-    {PoolId::S3P40, &bossThree, 325, 100, 15, Turn(+1.0 / 6), SpeedsB, 5, 0},
-    {PoolId::S3P41, &bossThree, 325, 100, 15, Turn(+1.0 / 3), SpeedsB, 5, 0},
-    {PoolId::S3P42, &bossThree, 325, 100, 15, Turn(+1.0 / 2), SpeedsB, 5, 0},
-    {PoolId::S3P53, &bossThree, 105, 100, 15, 0,              SpeedsC, 8, -1},
-    {PoolId::S3P54, &bossThree, 305, 100, 15, 0,              SpeedsC, 8, +1},
-    {PoolId::S3P55, &bossThree, 105, 100, 15, 0,              SpeedsA, 5, 0},
-    {PoolId::S3P56, &bossThree, 305, 100, 15, 0,              SpeedsA, 5, 0},
-    {PoolId::S3P57, &bossThree, 75,  140, 15, 0,              SpeedsA, 5, 0},
-    {PoolId::S3P58, &bossThree, 335, 140, 15, 0,              SpeedsA, 5, 0},
+    {PoolId::S1P03, &bossOne,   85, 100, 15, Turn(+0.1),     SpeedsA, 0},
+    {PoolId::S1P04, &bossOne,   85, 100,  9, 0,              SpeedsA, 0},
+    {PoolId::S1P05, &bossOne,   85, 100,  9, Turn(-0.1),     SpeedsA, 0},
+    {PoolId::S1P06, &bossOne,  325, 100, 15, Turn(+0.1),     SpeedsA, 0},
+    {PoolId::S1P07, &bossOne,  325, 100, 15, 0,              SpeedsA, 0},
+    {PoolId::S1P08, &bossOne,  325, 100, 15, Turn(-0.1),     SpeedsA, 0},
+    {PoolId::S1P10, &bossOne,  105, 100, 15, 0,              SpeedsA, 0},
+    {PoolId::S1P11, &bossOne,  305, 100, 15, 0,              SpeedsA, 0},
+    {PoolId::S2P10, &bossTwo,  115, 100, 15, Turn(+0.3),     SpeedsB, 0},
+    {PoolId::S2P11, &bossTwo,  115, 100, 15, Turn(+0.2),     SpeedsB, 0},
+    {PoolId::S2P12, &bossTwo,  115, 100, 15, Turn(+0.1),     SpeedsB, 0},
+    {PoolId::S2P13, &bossTwo,  115, 100, 15, 0,              SpeedsB, 0},
+    {PoolId::S2P14, &bossTwo,  115, 100, 15, Turn(-0.1),     SpeedsB, 0},
+    {PoolId::S2P15, &bossTwo,  115, 100, 15, Turn(-0.2),     SpeedsB, 0},
+    {PoolId::S2P16, &bossTwo,  355, 100, 15, Turn(-0.3),     SpeedsB, 0},
+    {PoolId::S2P17, &bossTwo,  355, 100, 15, Turn(-0.2),     SpeedsB, 0},
+    {PoolId::S2P18, &bossTwo,  355, 100, 15, Turn(-0.1),     SpeedsB, 0},
+    {PoolId::S2P19, &bossTwo,  355, 100, 15, 0,              SpeedsB, 0},
+    {PoolId::S2P20, &bossTwo,  355, 100, 15, Turn(+0.1),     SpeedsB, 0},
+    {PoolId::S2P21, &bossTwo,  355, 100, 15, Turn(+0.2),     SpeedsB, 0},
+    {PoolId::S3P24, &bossThree, 85, 100, 15, Turn(+1.0 / 2), SpeedsB, 0},
+    {PoolId::S3P25, &bossThree, 85, 100, 15, Turn(+1.0 / 3), SpeedsB, 0},
+    {PoolId::S3P26, &bossThree, 85, 100, 15, Turn(+1.0 / 6), SpeedsB, 0},
+    {PoolId::S3P27, &bossThree, 85, 100, 15, 0,              SpeedsB, 0},
+    {PoolId::S3P28, &bossThree, 85, 100, 15, Turn(-1.0 / 6), SpeedsB, 0},
+    {PoolId::S3P29, &bossThree, 85, 100, 15, Turn(-1.0 / 3), SpeedsB, 0},
+    {PoolId::S3P30, &bossThree, 85, 100, 15, Turn(-1.0 / 2), SpeedsB, 0},
+    {PoolId::S3P36, &bossThree, 325, 100, 15, Turn(-1.0 / 2), SpeedsB, 0},
+    {PoolId::S3P37, &bossThree, 325, 100, 15, Turn(-1.0 / 3), SpeedsB, 0},
+    {PoolId::S3P38, &bossThree, 325, 100, 15, Turn(-1.0 / 6), SpeedsB, 0},
+    {PoolId::S3P39, &bossThree, 325, 100, 15, 0,              SpeedsB, 0},
+    {PoolId::S3P40, &bossThree, 325, 100, 15, Turn(+1.0 / 6), SpeedsB, 0},
+    {PoolId::S3P41, &bossThree, 325, 100, 15, Turn(+1.0 / 3), SpeedsB, 0},
+    {PoolId::S3P42, &bossThree, 325, 100, 15, Turn(+1.0 / 2), SpeedsB, 0},
+    {PoolId::S3P53, &bossThree, 105, 100, 15, 0,              SpeedsC, -1},
+    {PoolId::S3P54, &bossThree, 305, 100, 15, 0,              SpeedsC, +1},
+    {PoolId::S3P55, &bossThree, 105, 100, 15, 0,              SpeedsA, 0},
+    {PoolId::S3P56, &bossThree, 305, 100, 15, 0,              SpeedsA, 0},
+    {PoolId::S3P57, &bossThree, 75,  140, 15, 0,              SpeedsA, 0},
+    {PoolId::S3P58, &bossThree, 335, 140, 15, 0,              SpeedsA, 0},
 }}};
 // clang-format on
 
@@ -79,7 +78,7 @@ constexpr bool MembersMatchTheCatalogue() {
         const AimedLineMember* m = AimedLineMembers.Find(pool.id);
         if ((m != nullptr) != (pool.launcher == LauncherFamily::LaunchAimedLine))
             return false;
-        if (m && (pool.type != RecordType::AimedBullet || pool.count != m->records ||
+        if (m && (pool.type != RecordType::AimedBullet || pool.count != int(m->speeds.size()) ||
                   pool.mover != MoverFamily::MoveStreamBullets))
             return false;
     }
@@ -105,6 +104,7 @@ constexpr HitBox StreamHitBox = {0, 30, 10, 30};
 } // namespace
 
 void FireAimedLine(std::span<AimedBullet> line, const AimedLineShot& shot) {
+    assert(line.size() == shot.speeds.size());
     for (size_t k = 0; k < line.size(); ++k) {
         AimedBullet& r = line[k];
         if (r.active != 0)

@@ -11,11 +11,11 @@
 constexpr float LineMargin = 30.0f;
 
 struct AimedLineShot {
-    float x, y;          // the start point
-    const float* speeds; // one per record, slowest first
-    float aimOffset;     // added to both ship coordinates to make the aim point
-    float turn;          // radians, positive clockwise on the screen
-    bool startsSlide;    // the sliding lines restart their slide clock
+    float x, y;                    // the start point
+    std::span<const float> speeds; // one per record, slowest first
+    float aimOffset;               // added to both ship coordinates to make the aim point
+    float turn;                    // radians, positive clockwise on the screen
+    bool startsSlide;              // the sliding lines restart their slide clock
 };
 
 // Fires every free record of the line from the start point towards the ship, turned; records in
