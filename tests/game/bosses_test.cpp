@@ -419,19 +419,26 @@ TEST_F(BossPictureTest, DamageBurstsInTheirBandsOnly) {
     }
 }
 
+// The explosions go on over a beaten boss, also once hits have driven it to -100 or below and its
+// picture is no longer drawn.
 TEST_F(BossPictureTest, DefeatExplosionsAreDrawnOverTheBoss) {
     const int large = Use(imgBBAK1B, 4, 160, 160);
     const int small = Use(imgZBAK1B, 10, 60, 60);
     const int boss = Use(imgBOSS41_3, 1, 440, 380);
-    bossThree = {float(FieldX0) - 40, 0, 100, 0, 0, 0, 0, 0};
-    bossThreeLargeExplosions[2] = {3, float(FieldX0) + 10, 20};
-    bossThreeSmallExplosions[5] = {9, float(FieldX0) + 250, 300};
-    DrawBossThree();
-    EXPECT_EQ(BackPixel(FieldX0 + 15, 25), Colour(large, 3));
-    EXPECT_EQ(BackPixel(FieldX0 + 255, 305), Colour(small, 9));
-    EXPECT_EQ(BackPixel(FieldX0 + 200, 200), Colour(boss, 0));
-    EXPECT_EQ(bossThreeLargeExplosions[2].frame, 0);
-    EXPECT_EQ(bossThreeSmallExplosions[5].frame, 0);
+    for (float h : {0.0f, -150.0f}) {
+        SCOPED_TRACE(h);
+        qeDraw::ClearBackBuffer();
+        bossThree = {float(FieldX0) - 40, 0, 100, h, 0, 0, 0, 0};
+        bossThreeLargeExplosions[2] = {3, float(FieldX0) + 10, 20};
+        bossThreeSmallExplosions[5] = {9, float(FieldX0) + 250, 300};
+        DrawBossThree();
+        EXPECT_EQ(BackPixel(FieldX0 + 15, 25), Colour(large, 3));
+        EXPECT_EQ(BackPixel(FieldX0 + 255, 305), Colour(small, 9));
+        EXPECT_EQ(BackPixel(FieldX0 + 200, 200), h > -100 ? Colour(boss, 0) : 0u);
+        EXPECT_EQ(bossThreeLargeExplosions[2].frame, 0);
+        EXPECT_EQ(bossThreeSmallExplosions[5].frame, 0);
+        EXPECT_EQ(bossThree.defeatClock, 0.625f);
+    }
 }
 
 // ---- Defeat show ------------------------------------------------------------------------------
