@@ -24,29 +24,42 @@ class CollisionTest : public FieldTest {
     }
 };
 
-TEST_F(CollisionTest, TheShipCollectsTheItemInsideItsInclusiveBoxOnceItIsBelow50) {
+TEST_F(CollisionTest, TheShipCollectsPickupsInsideTheirInclusiveBoxesBelowTheirHeightLimits) {
     struct Case {
-        float itemY;
+        bool coin;
+        float y;
         float shipX, shipY;
         bool collected;
     };
-    // The item at x 100.9 counts as 100: the ship's point must lie in [40, 160] x [y - 60, y + 60].
+    // At (100.9, 200.9) a pickup counts as (100, 200): the ship's point must lie in [40, 160] x
+    // [140, 260] for the item, [40, 160] x [140, 240] for a coin. The item is looked at only below
+    // 50, a coin from -10.
     const Case cases[] = {
-        {200.9f, 40, 140, true},     {200.9f, 160.9f, 260.9f, true},
-        {200.9f, 39.9f, 200, false}, {200.9f, 161, 200, false},
-        {200.9f, 100, 139, false},   {200.9f, 100, 261, false},
-        {50, 100, 50, false},        {51, 100, 51, true},
+        {false, 200.9f, 40, 140, true},     {false, 200.9f, 160.9f, 260.9f, true},
+        {false, 200.9f, 39.9f, 200, false}, {false, 200.9f, 161, 200, false},
+        {false, 200.9f, 100, 139, false},   {false, 200.9f, 100, 261, false},
+        {false, 50, 100, 50, false},        {false, 51, 100, 51, true},
+        {true, 200.9f, 40, 140, true},      {true, 200.9f, 160.5f, 240.5f, true},
+        {true, 200.9f, 39, 200, false},     {true, 200.9f, 161, 200, false},
+        {true, 200.9f, 100, 139, false},    {true, 200.9f, 100, 241, false},
+        {true, -10, 100, 20, true},         {true, -11, 100, 20, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.itemY << " ship " << c.shipX << ", " << c.shipY);
-        powerUpItem = PowerUpItem{100.9f, c.itemY, 100, 1, 0, 0, 1};
+        SCOPED_TRACE(testing::Message()
+                     << (c.coin ? "coin " : "item ") << c.y << " ship " << c.shipX << ", " << c.shipY);
+        ResetPowerUpItem(true);
+        ResetCoins(droppedCoins.data(), DroppedCoinCount);
+        if (c.coin)
+            droppedCoins[11] = Coin{100.9f, c.y, 100, 1, 0, 0, 0};
+        else
+            powerUpItem = PowerUpItem{100.9f, c.y, 100, 1, 0, 0, 1};
         playerState.x = c.shipX;
         playerState.y = c.shipY;
         scoreState.score = 0;
         int plays = BomPlays();
         ResolveHits();
-        EXPECT_EQ(powerUpItem.picked, c.collected ? 1 : 0);
-        EXPECT_EQ(scoreState.score, c.collected ? 2555 : 0);
+        EXPECT_EQ(c.coin ? droppedCoins[11].collected : powerUpItem.picked, c.collected ? 1 : 0);
+        EXPECT_EQ(scoreState.score, c.collected ? (c.coin ? 558 : 2555) : 0);
         EXPECT_EQ(BomPlays() - plays, c.collected ? 1 : 0);
     }
     // A parked or settled item is not looked at.
@@ -70,33 +83,6 @@ TEST_F(CollisionTest, TheItemPaysOnceBecauseTheNextFramesDrawingSettlesIt) {
     }
     EXPECT_EQ(scoreState.score, 2555);
     EXPECT_EQ(scoreState.powerCount, 6);
-}
-
-TEST_F(CollisionTest, CoinsAreCollectedInsideTheirInclusiveBoxFromHeightMinus10) {
-    struct Case {
-        float coinY;
-        float shipX, shipY;
-        bool collected;
-    };
-    // The coin at (100.9, 200.9) counts as (100, 200): the box is [40, 160] x [140, 240].
-    const Case cases[] = {
-        {200.9f, 40, 140, true},   {200.9f, 160.5f, 240.5f, true}, {200.9f, 39, 200, false},
-        {200.9f, 161, 200, false}, {200.9f, 100, 139, false},      {200.9f, 100, 241, false},
-        {-10, 100, 20, true},      {-11, 100, 20, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.coinY << " ship " << c.shipX << ", " << c.shipY);
-        ResetCoins(droppedCoins.data(), DroppedCoinCount);
-        droppedCoins[11] = Coin{100.9f, c.coinY, 100, 1, 0, 0, 0};
-        playerState.x = c.shipX;
-        playerState.y = c.shipY;
-        scoreState.score = 0;
-        int plays = BomPlays();
-        ResolveHits();
-        EXPECT_EQ(droppedCoins[11].collected, c.collected ? 1 : 0);
-        EXPECT_EQ(scoreState.score, c.collected ? 558 : 0);
-        EXPECT_EQ(BomPlays() - plays, c.collected ? 1 : 0);
-    }
 }
 
 TEST_F(CollisionTest, AShipRestingOnAFallingCoinEarns558EveryFrameUntilTheSparkleEnds) {
