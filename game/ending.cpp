@@ -6,6 +6,7 @@
 #include "engine/system.h"
 #include "game/assets.h"
 #include "game/backgrounds.h"
+#include "game/collision.h"
 #include "game/hud.h"
 #include "game/missiles.h"
 #include "game/scenes.h"
@@ -107,6 +108,7 @@ void EndingScene() {
     plat::Sleep(10);
 
     MovePlayer();
+    ResolveHits();
     MoveSideMissiles_L();
     MoveSideMissiles_R();
 

@@ -3,6 +3,7 @@
 #include "engine/sound.h"
 #include "game/backgrounds.h"
 #include "game/scenes.h"
+#include "game/weapons.h"
 #include "platform/headless_audio.h"
 #include "platform/headless_display.h"
 #include "platform/messages.h"
@@ -245,14 +246,16 @@ TEST_F(EndingTest, SpaceHeldIntoTheEndingLeavesOnItsFirstFrame) {
     EXPECT_EQ(screenTransition.counter, 60);
 }
 
-// The ship goes on moving in the later phases, where it is not drawn.
-TEST_F(EndingTest, ShipKeepsMovingInEveryPhase) {
+// The ship and its shots go on moving in the later phases, where they are not drawn.
+TEST_F(EndingTest, ShipAndItsShotsKeepMovingInEveryPhase) {
     for (float clock : {100.0f, 300.0f, 900.0f}) {
         RunningAt(clock);
         playerState.x = float(FieldX0 + 150);
+        mainShots[0] = {FieldX0 + 150, 300, 0, 20, 1};
         headless::PressKey(VK_LEFT);
         RunFrames(3);
         EXPECT_LT(playerState.x, float(FieldX0 + 150)) << clock;
+        EXPECT_EQ(mainShots[0].y, 300 - 3 * 20) << clock;
         headless::ReleaseKey(VK_LEFT);
         DrainMessages();
     }
