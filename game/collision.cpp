@@ -42,7 +42,7 @@ struct BossTarget {
     HitBox box;
     int rearPoints, mainPoints;
 };
-const std::array<BossTarget, 5> BossTargets = {{
+constexpr std::array<BossTarget, 5> BossTargets = {{
     {&bossOne, OnBossHit_B1, {80, 300, 10, 200}, 100, 50},
     {&bossThree, OnBossHit_B3, {80, 300, 10, 200}, 100, 50},
     {&bossTwo, OnBossHit_B2, {50, 390, 10, 200}, 250, 60},
