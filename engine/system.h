@@ -84,6 +84,10 @@ int IsFrameDue();
 void RestartFrameClock();
 int InitWaits();
 int SetWait(int slot, int milliseconds);
+// Gives up the processor for ms milliseconds.
+void Sleep(uint32_t ms);
+// The calendar time in whole seconds (the seed of every new game).
+int64_t TimeSeconds();
 
 // Errors and shutdown.
 int ShowError(const char* operation, const char* message, int code = 0);

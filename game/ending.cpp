@@ -14,7 +14,6 @@
 #include "game/state.h"
 #include "game/weapons.h"
 #include "layouts/layout.h"
-#include "platform/clock.h"
 #include "platform/messages.h"
 
 namespace {
@@ -105,7 +104,7 @@ void EndingScene() {
         DrawCredits();
     qeDraw::SetVSync(1);
     qeDraw::PresentFrame();
-    plat::Sleep(10);
+    qeSystem::Sleep(10);
 
     MovePlayer();
     ResolveHits();

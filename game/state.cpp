@@ -8,7 +8,7 @@
 #include "game/ship.h"
 #include "game/weapons.h"
 #include "layouts/layout.h"
-#include "platform/clock.h"
+#include "engine/system.h"
 #include "platform/random.h"
 
 PlayerState playerState{};
@@ -17,7 +17,7 @@ BossState bossOne{}, bossTwo{}, bossThree{};
 BossState spareBossOne{}, spareBossTwo{};
 
 void ResetGameState() {
-    plat::SeedRandom(uint32_t(plat::CalendarSeconds()));
+    plat::SeedRandom(uint32_t(qeSystem::TimeSeconds()));
     ResetPowerUpItem(false);
     ResetCoins(droppedCoins.data(), DroppedCoinCount);
     ResetSideMissiles();

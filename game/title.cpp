@@ -9,7 +9,6 @@
 #include "game/scenes.h"
 #include "game/state.h"
 #include "layouts/layout.h"
-#include "platform/clock.h"
 #include "platform/messages.h"
 
 namespace {
@@ -59,7 +58,7 @@ void TitleScene() {
     qeDraw::DrawObject(FieldX0 - 40, (ScreenH - 480) / 2, imgTITLEC, 0, 0, 440, 480);
     qeDraw::SetVSync(1);
     qeDraw::PresentFrame();
-    plat::Sleep(5);
+    qeSystem::Sleep(5);
 
     switch (lastKey) {
     case VK_RETURN:
