@@ -576,16 +576,22 @@ TEST_F(BossDefeatTest, ShowEndsPastSeventyWithResetsSnapshotAndSceneChange) {
     }
 }
 
-TEST_F(BossDefeatTest, MainLoopTakesTheSceneChange) {
-    scene = SceneStageOne;
+// The next scene's first frame has firstFrame raised: the ending then starts its clock from 0
+// (a clock left at 500 would skip its first phase) and its music with its first frame.
+TEST_F(BossDefeatTest, NextSceneStartsWithItsFirstFrame) {
+    scene = SceneStageThree;
     previousScene = scene;
-    bossOne.hitPoints = 0;
-    bossOne.defeatClock = 71;
-    RunBossDefeat_B1();
-    ASSERT_EQ(scene, SceneStageTwo);
+    bossThree.hitPoints = 0;
+    bossThree.defeatClock = 71;
+    RunBossDefeat_B3();
+    ASSERT_EQ(scene, SceneEnding);
+    scoreState.stageClock = 500;
+    headless::ClearMidiCommands();
     RunFrames(1);
-    EXPECT_EQ(previousScene, SceneStageTwo);
-    EXPECT_EQ(firstFrame, 0);
+    EXPECT_EQ(previousScene, SceneEnding);
+    EXPECT_LT(scoreState.stageClock, 1.0f);
+    EXPECT_EQ(scoreState.musicFrameCount, 1);
+    EXPECT_TRUE(headless::MidiSounding());
 }
 
 // Boss 3's show stops the music on every step with its clock strictly between 50 and 60; the
