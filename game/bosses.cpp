@@ -6,6 +6,7 @@
 #include "engine/sound.h"
 #include "engine/system.h"
 #include "game/assets.h"
+#include "game/scenes.h"
 #include "game/state.h"
 #include "layouts/layout.h"
 #include "platform/random.h"
@@ -158,13 +159,7 @@ constexpr float MusicStopFrom = 50.0f, MusicStopTo = 60.0f;
 void EndStage(const DefeatShow& show) {
     ResetGameState();
     ResetEnemyObjects();
-    screenTransition.kind = 3;
-    screenTransition.stepCount = show.transitionSteps;
-    qeDraw::GrabScreenRect(1, 0, 0, ScreenW, ScreenH);
-    scene = show.nextScene;
-    previousScene = 0;
-    screenTransition.counter = show.transitionSteps;
-    screenTransition.direction = -1;
+    LeaveSceneWithTransition(show.nextScene, show.transitionSteps);
 }
 
 void RunDefeat(const DefeatShow& show) {

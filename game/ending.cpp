@@ -67,13 +67,7 @@ void ReturnToTitle() {
     ResetGameState();
     ResetEnemyObjects();
     ResetBackgroundAndScore();
-    screenTransition.kind = 3;
-    screenTransition.stepCount = ReturnSteps;
-    qeDraw::GrabScreenRect(1, 0, 0, ScreenW, ScreenH);
-    scene = SceneTitle;
-    previousScene = 0;
-    screenTransition.counter = ReturnSteps;
-    screenTransition.direction = -1;
+    LeaveSceneWithTransition(SceneTitle, ReturnSteps);
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include <span>
 
 std::array<SmallEnemy, SmallEnemyCount> smallEnemies{};
-int32_t smallEnemyExplosionStyle = 0;
 
 namespace {
 

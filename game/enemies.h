@@ -21,9 +21,6 @@ struct SmallEnemy {
 constexpr int SmallEnemyCount = 15;
 extern std::array<SmallEnemy, SmallEnemyCount> smallEnemies;
 
-// Written when the title is entered; the explosion has a single look, so nothing reads it.
-extern int32_t smallEnemyExplosionStyle;
-
 void ResetSmallEnemies();
 
 // A new enemy at the top of the field, with a random column, speeds and explosion; nothing while

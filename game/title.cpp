@@ -5,7 +5,6 @@
 #include "engine/system.h"
 #include "game/assets.h"
 #include "game/backgrounds.h"
-#include "game/enemies.h"
 #include "game/scenes.h"
 #include "game/state.h"
 #include "layouts/layout.h"
@@ -16,7 +15,6 @@ namespace {
 void EnterTitleSettings() {
     playerState.mouseControl = 0;
     playerState.keyboardControl = 1;
-    smallEnemyExplosionStyle = 1;
     playerState.noDeath = 0;
     playerState.shipType = 0;
 }
@@ -34,13 +32,7 @@ void StartGame(int stageScene, int key) {
         scoreState.lives = 999;
     if (key == 'O')
         playerState.noDeath = 1;
-    screenTransition.kind = 3;
-    screenTransition.stepCount = 26;
-    qeDraw::GrabScreenRect(1, 0, 0, ScreenW, ScreenH);
-    scene = stageScene;
-    previousScene = 0;
-    screenTransition.counter = screenTransition.stepCount;
-    screenTransition.direction = -1;
+    LeaveSceneWithTransition(stageScene, 26);
     lastKey = 0;
 }
 
