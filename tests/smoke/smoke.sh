@@ -21,6 +21,11 @@ fail() { echo "smoke: $*" >&2; exit 1; }
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 
+# Only one copy of the game runs per machine; another one would make ours end at once.
+if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
+  fail "another copy of the game is already running on this machine"
+fi
+
 "$build/skarden-360x600" >"$work/game.log" 2>&1 &
 game=$!
 window=
