@@ -1,0 +1,108 @@
+// The whole game on the headless platform: start-up (display set-up and loading every picture and
+// sample) and one stage frame at its busiest, with the boss attacking through its whole timeline.
+// Run from the build directory's bench/ folder; the generated data files are read from the build
+// directory.
+#include "bullets/pools.h"
+#include "engine/draw.h"
+#include "engine/system.h"
+#include "game/assets.h"
+#include "game/scenes.h"
+#include "game/state.h"
+#include "layouts/layout.h"
+#include "platform/headless.h"
+#include "platform/window.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void FreshPlatform() {
+    headless::Reset();
+    qeSystem::ResetShellState();
+    qeSystem::ResetShutdownFlag();
+    headless::SetModuleFileName(SKARDEN_DATA_DIR "skarden-bench");
+    plat::CreateMainWindow("VORNA SKARDEN SF SHOOTING VERSION2", ScreenW, ScreenH, false,
+                           &qeSystem::WindowProc);
+    mainWindow = 1;
+}
+
+void BM_StartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        qeSystem::Shutdown(); // releases the previous run's sprites and samples
+        FreshPlatform();
+        state.ResumeTiming();
+        LoadAssets();
+    }
+    state.counters["pictures"] = 254;
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+struct Stage {
+    int scene;
+    void (*frame)();
+    BossState* boss;
+    float bossClock; // a stage clock inside the boss window
+    float attacking; // hit points below the boss's attack threshold
+};
+
+// A stage entered as the title starts it, its boss in play and damaged below its attack threshold
+// (it then fires its whole timeline, over and over), the ship unable to die.
+void EnterStage(const Stage& s) {
+    qeSystem::Shutdown();
+    FreshPlatform();
+    LoadAssets();
+    playerState.shipType = 1;
+    ResetBackgroundAndScore();
+    ResetGameState();
+    ResetEnemyObjects();
+    playerState.level = 1;
+    scoreState.scoringMode = 1;
+    playerState.noDeath = 1;
+    scene = s.scene;
+    previousScene = s.scene;
+    firstFrame = 0;
+    scoreState.stageClock = s.bossClock;
+    dt = 1.0f / 60;
+    for (int i = 0; i < 600; ++i) { // the boss arrives
+        s.boss->hitPoints = 1020;   // full: no attack yet
+        s.frame();
+    }
+    s.boss->hitPoints = s.attacking;
+}
+
+int ActiveBullets() {
+    int active = 0;
+    for (const BulletPool& pool : BulletPools)
+        ForEachRecord(pool, [&](auto& r, int) { active += r.active != 0; });
+    return active;
+}
+
+void BM_StageFrame(benchmark::State& state, Stage s) {
+    EnterStage(s);
+    long long bullets = 0;
+    for (auto _ : state) {
+        s.boss->hitPoints = s.attacking;
+        if (scoreState.stageClock > s.bossClock + 3000)
+            scoreState.stageClock = s.bossClock;
+        s.frame();
+        state.PauseTiming();
+        bullets += ActiveBullets();
+        state.ResumeTiming();
+    }
+    state.counters["bullets in flight"] = double(bullets) / double(state.iterations());
+    qeSystem::Shutdown();
+}
+BENCHMARK_CAPTURE(BM_StageFrame, stage_one, Stage{SceneStageOne, StageOneScene, &bossOne, 1500, 1000})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5000);
+BENCHMARK_CAPTURE(BM_StageFrame, stage_two, Stage{SceneStageTwo, StageTwoScene, &bossTwo, 200, 900})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5000);
+BENCHMARK_CAPTURE(BM_StageFrame, stage_three, Stage{SceneStageThree, StageThreeScene, &bossThree, 100, 700})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5000);
+
+} // namespace
+
+BENCHMARK_MAIN();
