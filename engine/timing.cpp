@@ -100,8 +100,12 @@ int SetWait(int slot, int milliseconds) {
     return 1;
 }
 
-void Sleep(uint32_t ms) { plat::Sleep(ms); }
+void Sleep(uint32_t ms) {
+    plat::Sleep(ms);
+}
 
-int64_t TimeSeconds() { return plat::CalendarSeconds(); }
+int64_t TimeSeconds() {
+    return plat::CalendarSeconds();
+}
 
 } // namespace qeSystem

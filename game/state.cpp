@@ -1,5 +1,6 @@
 #include "game/state.h"
 #include "bullets/pools.h"
+#include "engine/system.h"
 #include "game/backgrounds.h"
 #include "game/drops.h"
 #include "game/enemies.h"
@@ -8,7 +9,6 @@
 #include "game/ship.h"
 #include "game/weapons.h"
 #include "layouts/layout.h"
-#include "engine/system.h"
 #include "platform/random.h"
 
 PlayerState playerState{};
