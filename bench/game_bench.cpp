@@ -4,6 +4,7 @@
 // directory.
 #include "bullets/pools.h"
 #include "engine/draw.h"
+#include "engine/input.h"
 #include "engine/system.h"
 #include "game/assets.h"
 #include "game/scenes.h"
@@ -39,7 +40,7 @@ void BM_StartUp(benchmark::State& state) {
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 struct Stage {
-    int scene;
+    int startKey; // the title's key for this stage
     void (*frame)();
     BossState* boss;
     float bossClock; // a stage clock inside the boss window
@@ -52,16 +53,12 @@ void EnterStage(const Stage& s) {
     qeSystem::Shutdown();
     FreshPlatform();
     LoadAssets();
-    playerState.shipType = 1;
-    ResetBackgroundAndScore();
-    ResetGameState();
-    ResetEnemyObjects();
-    playerState.level = 1;
-    scoreState.scoringMode = 1;
-    playerState.noDeath = 1;
-    scene = s.scene;
-    previousScene = s.scene;
+    lastKey = s.startKey;
+    TitleScene(); // starts the stage
+    screenTransition = {};
+    previousScene = scene;
     firstFrame = 0;
+    playerState.noDeath = 1;
     scoreState.stageClock = s.bossClock;
     dt = 1.0f / 60;
     for (int i = 0; i < 600; ++i) { // the boss arrives
@@ -93,13 +90,13 @@ void BM_StageFrame(benchmark::State& state, Stage s) {
     state.counters["bullets in flight"] = double(bullets) / double(state.iterations());
     qeSystem::Shutdown();
 }
-BENCHMARK_CAPTURE(BM_StageFrame, stage_one, Stage{SceneStageOne, StageOneScene, &bossOne, 1500, 1000})
+BENCHMARK_CAPTURE(BM_StageFrame, stage_one, Stage{VK_RETURN, StageOneScene, &bossOne, 1500, 1000})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(5000);
-BENCHMARK_CAPTURE(BM_StageFrame, stage_two, Stage{SceneStageTwo, StageTwoScene, &bossTwo, 200, 900})
+BENCHMARK_CAPTURE(BM_StageFrame, stage_two, Stage{VK_F2, StageTwoScene, &bossTwo, 200, 900})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(5000);
-BENCHMARK_CAPTURE(BM_StageFrame, stage_three, Stage{SceneStageThree, StageThreeScene, &bossThree, 100, 700})
+BENCHMARK_CAPTURE(BM_StageFrame, stage_three, Stage{VK_F3, StageThreeScene, &bossThree, 100, 700})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(5000);
 
