@@ -65,6 +65,7 @@ TEST_F(RealEventsTest, KeysBecomeKeyMessagesWithTheirVirtualKeyCodes) {
     struct Case {
         SDL_Keycode sym;
         int vk;
+        Uint16 mod = KMOD_NONE;
     } cases[] = {
         {SDLK_LEFT, VK_LEFT},
         {SDLK_UP, VK_UP},
@@ -85,12 +86,65 @@ TEST_F(RealEventsTest, KeysBecomeKeyMessagesWithTheirVirtualKeyCodes) {
         {SDLK_RETURN, VK_RETURN},
         {SDLK_ESCAPE, VK_ESCAPE},
         {SDLK_SPACE, VK_SPACE},
+        // The rest of the keyboard, so that every key down reaches the hot-key handler.
+        {SDLK_b, 'B'},
+        {SDLK_q, 'Q'},
+        {SDLK_5, '5'},
+        {SDLK_F13, 0x7C},
+        {SDLK_F24, 0x87},
+        {SDLK_BACKSPACE, 0x08},
+        {SDLK_TAB, 0x09},
+        {SDLK_KP_ENTER, VK_RETURN},
+        {SDLK_PAUSE, 0x13},
+        {SDLK_CAPSLOCK, 0x14},
+        {SDLK_PAGEUP, 0x21},
+        {SDLK_PAGEDOWN, 0x22},
+        {SDLK_END, 0x23},
+        {SDLK_HOME, 0x24},
+        {SDLK_PRINTSCREEN, 0x2C},
+        {SDLK_INSERT, 0x2D},
+        {SDLK_DELETE, 0x2E},
+        {SDLK_LGUI, 0x5B},
+        {SDLK_RGUI, 0x5C},
+        {SDLK_APPLICATION, 0x5D},
+        {SDLK_KP_0, 0x60, KMOD_NUM},
+        {SDLK_KP_5, 0x65, KMOD_NUM},
+        {SDLK_KP_9, 0x69, KMOD_NUM},
+        {SDLK_KP_PERIOD, 0x6E, KMOD_NUM},
+        {SDLK_KP_0, 0x2D},
+        {SDLK_KP_1, 0x23},
+        {SDLK_KP_2, VK_DOWN},
+        {SDLK_KP_3, 0x22},
+        {SDLK_KP_4, VK_LEFT},
+        {SDLK_KP_5, 0x0C},
+        {SDLK_KP_6, VK_RIGHT},
+        {SDLK_KP_7, 0x24},
+        {SDLK_KP_8, VK_UP},
+        {SDLK_KP_9, 0x21},
+        {SDLK_KP_PERIOD, 0x2E},
+        {SDLK_KP_MULTIPLY, 0x6A},
+        {SDLK_KP_PLUS, 0x6B},
+        {SDLK_KP_MINUS, 0x6D},
+        {SDLK_KP_DIVIDE, 0x6F},
+        {SDLK_NUMLOCKCLEAR, 0x90},
+        {SDLK_SCROLLLOCK, 0x91},
+        {SDLK_SEMICOLON, 0xBA},
+        {SDLK_EQUALS, 0xBB},
+        {SDLK_COMMA, 0xBC},
+        {SDLK_MINUS, 0xBD},
+        {SDLK_PERIOD, 0xBE},
+        {SDLK_SLASH, 0xBF},
+        {SDLK_BACKQUOTE, 0xC0},
+        {SDLK_LEFTBRACKET, 0xDB},
+        {SDLK_BACKSLASH, 0xDC},
+        {SDLK_RIGHTBRACKET, 0xDD},
+        {SDLK_QUOTE, 0xDE},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(SDL_GetKeyName(c.sym));
-        Key(SDL_KEYDOWN, c.sym);
-        Key(SDL_KEYDOWN, c.sym, KMOD_NONE, true); // auto-repeat
-        Key(SDL_KEYUP, c.sym);
+        SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + (c.mod & KMOD_NUM ? " with Num Lock" : ""));
+        Key(SDL_KEYDOWN, c.sym, c.mod);
+        Key(SDL_KEYDOWN, c.sym, c.mod, true); // auto-repeat
+        Key(SDL_KEYUP, c.sym, c.mod);
         std::vector<Message> got = Taken();
         ASSERT_EQ(got.size(), 3u);
         EXPECT_EQ(got[0].message, WM_KEYDOWN);
