@@ -161,6 +161,7 @@ void Translate(const SDL_Event& e) {
             detail::PushInput(Message{WM_MOVE, 0, MakeLParam(e.window.data1, e.window.data2)});
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            sdl::ApplyCursorClip();
             detail::PushInput(Message{WM_ACTIVATEAPP, 1, 0});
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:

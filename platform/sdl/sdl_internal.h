@@ -6,6 +6,8 @@
 namespace plat::sdl {
 
 SDL_Window* MainWindow();
+// Keeps the cursor in the rectangle last asked for (or lets it go), as far as the window has focus.
+void ApplyCursorClip();
 // Makes sure SDL's video and event subsystems are up; false when no display can be opened.
 bool InitVideo();
 // Queues a message as input from any thread (the music finishing is reported from the audio

@@ -2,16 +2,47 @@
 #include "platform/common/queue.h"
 #include "platform/sdl/sdl_internal.h"
 
+#include <algorithm>
+
 namespace plat {
 namespace {
 SDL_Window* window = nullptr;
 bool everShown = false;
 int cursorCounter = 0;
+// The rectangle the cursor is kept in (screen coordinates: left, top, right, bottom), if any.
+bool clipped = false;
+int clipRect[4] = {};
 } // namespace
 
 namespace sdl {
 SDL_Window* MainWindow() {
     return window;
+}
+
+// The system only holds the cursor in while the window has input focus, and lets it go when focus
+// leaves; so the rectangle is asked for again whenever focus comes back.
+void ApplyCursorClip() {
+    if (!window)
+        return;
+    if (!clipped) {
+        SDL_SetWindowMouseRect(window, nullptr);
+        SDL_SetWindowGrab(window, SDL_FALSE);
+        return;
+    }
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window, &wx, &wy);
+    float left = float(clipRect[0] - wx), top = float(clipRect[1] - wy);
+    float right = float(clipRect[2] - wx), bottom = float(clipRect[3] - wy);
+    SDL_Rect r{int(left), int(top), int(right - left), int(bottom - top)};
+    // Where the picture is scaled into a larger display, the rectangle is scaled with it.
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        SDL_RenderLogicalToWindow(renderer, left, top, &x0, &y0);
+        SDL_RenderLogicalToWindow(renderer, right, bottom, &x1, &y1);
+        r = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    SDL_SetWindowMouseRect(window, &r);
+    SDL_SetWindowGrab(window, SDL_TRUE);
 }
 
 bool InitVideo() {
@@ -100,16 +131,10 @@ void GetCursorPos(int& x, int& y) {
 }
 
 void ClipCursor(const int* rect) {
-    if (!window)
-        return;
-    if (!rect) {
-        SDL_SetWindowMouseRect(window, nullptr);
-        return;
-    }
-    int wx = 0, wy = 0;
-    SDL_GetWindowPosition(window, &wx, &wy);
-    SDL_Rect r{rect[0] - wx, rect[1] - wy, rect[2] - rect[0], rect[3] - rect[1]};
-    SDL_SetWindowMouseRect(window, &r);
+    clipped = rect != nullptr;
+    if (clipped)
+        std::copy(rect, rect + 4, clipRect);
+    sdl::ApplyCursorClip();
 }
 
 void SetImeEnabled(bool on) {
