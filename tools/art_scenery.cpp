@@ -416,9 +416,9 @@ void PaintStatusSheet(Picture& pic, int) {
             pic.Add(139 + 3 * k + 2, 70 + y, c * (0.45f * t * t));
         }
     }
-    // Digits 0-9, 5 x 8 in cells 7 x 10.
+    // Digits 0-9, 5 x 8 in cells 7 x 10, their counters left open so that they read at a glance.
     static const char* kDigits[10][8] = {
-        {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", "#...#", ".###."},
+        {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."},
         {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."},
         {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#....", "#####"},
         {"####.", "....#", "....#", ".###.", "....#", "....#", "....#", "####."},
@@ -439,6 +439,7 @@ void PaintStatusSheet(Picture& pic, int) {
             }
         }
     }
+    pic.openAreas.push_back({8, 70, 8 + 7 * 10, 80});
     PixelText(pic, "PWR", 172, 71, Hex(0xfff0b0), Hex(0xffa030));
     PixelText(pic, "LIFE", 200, 71, Hex(0xfff0b0), Hex(0xffa030));
     // Status icons: the ship at a third of its size, level and banked.

@@ -205,8 +205,10 @@ namespace {
 
 // Key-coloured pockets of at most `most` pixels that the border cannot reach through key colour
 // are slivers left between parts of a solid shape: they would let the scenery show through, so
-// they take the mean colour of the pixels around them (never the key itself).
-void FillPockets(std::vector<uint8_t>& px, int w, int h, int most) {
+// they take the mean colour of the pixels around them (never the key itself). Pockets wholly inside
+// one of `open` are meant to be seen through and stay.
+void FillPockets(std::vector<uint8_t>& px, int w, int h, int most,
+                 const std::vector<std::array<int, 4>>& open) {
     auto key = [&](int i) { return px[3 * i] == 0 && px[3 * i + 1] == 0 && px[3 * i + 2] == 0; };
     std::vector<int> label(static_cast<size_t>(w) * h, 0);
     std::vector<int> region, todo;
@@ -236,6 +238,15 @@ void FillPockets(std::vector<uint8_t>& px, int w, int h, int most) {
         }
         ++next;
         if (border || static_cast<int>(region.size()) > most) {
+            continue;
+        }
+        const bool meant = std::any_of(open.begin(), open.end(), [&](const std::array<int, 4>& r) {
+            return std::all_of(region.begin(), region.end(), [&](int i) {
+                const int x = i % w, y = i / w;
+                return x >= r[0] && y >= r[1] && x < r[2] && y < r[3];
+            });
+        });
+        if (meant) {
             continue;
         }
         int sum[3] = {0, 0, 0}, count = 0;
@@ -305,7 +316,7 @@ std::vector<uint8_t> EncodeBmp(const Picture& pic) {
             row[3 * x] = bl, row[3 * x + 1] = g, row[3 * x + 2] = r;
         }
     }
-    FillPockets(px, pic.w, pic.h, 24);
+    FillPockets(px, pic.w, pic.h, 24, pic.openAreas);
     for (int y = 0; y < pic.h; ++y) {
         std::copy_n(&px[static_cast<size_t>(y) * pic.w * 3], pic.w * 3,
                     &b[54 + static_cast<size_t>(pic.h - 1 - y) * stride]);

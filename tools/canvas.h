@@ -173,6 +173,9 @@ struct Picture {
     std::vector<RGB> c;
     std::vector<float> a;
     float keyCut = 0.1f;
+    // Rectangles (x0, y0, x1, y1) whose enclosed key-coloured pockets stay see-through, such as
+    // the counters of lettering; elsewhere small pockets are filled (see EncodeBmp).
+    std::vector<std::array<int, 4>> openAreas;
 
     int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0; // painting stays inside this rectangle
 

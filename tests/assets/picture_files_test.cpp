@@ -73,6 +73,39 @@ Bitmap Load(const std::string& path) {
     return bmp;
 }
 
+// The key-coloured pixels of a rectangle that its border cannot reach through key colour: holes the
+// scenery shows through.
+int SeeThroughPixels(const Bitmap& bmp, int x0, int y0, int w, int h) {
+    std::vector<char> outside(static_cast<size_t>(w) * h, 0);
+    std::vector<int> todo;
+    auto reach = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h || outside[y * w + x] || bmp.Visible(x0 + x, y0 + y)) {
+            return;
+        }
+        outside[y * w + x] = 1;
+        todo.push_back(y * w + x);
+    };
+    for (int x = 0; x < w; ++x) {
+        reach(x, 0), reach(x, h - 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        reach(0, y), reach(w - 1, y);
+    }
+    while (!todo.empty()) {
+        const int at = todo.back();
+        todo.pop_back();
+        const int x = at % w, y = at / w;
+        reach(x + 1, y), reach(x - 1, y), reach(x, y + 1), reach(x, y - 1);
+    }
+    int holes = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            holes += !outside[y * w + x] && !bmp.Visible(x0 + x, y0 + y);
+        }
+    }
+    return holes;
+}
+
 } // namespace
 
 TEST(PictureFiles, EveryPictureOfTheLoadListIsA24BitBmpOfItsTableSize) {
@@ -259,36 +292,9 @@ TEST(PictureFiles, SolidSpritesHaveNoSeeThroughHoles) {
         SCOPED_TRACE(d.path);
         const Bitmap bmp = Load(d.path);
         for (int k = 0; k < d.cells; ++k) {
-            const int x0 = d.left + k * d.step, w = d.right - d.left, h = d.bottom - d.top;
-            std::vector<char> outside(static_cast<size_t>(w) * h, 0);
-            std::vector<int> todo;
-            auto reach = [&](int x, int y) {
-                if (x < 0 || y < 0 || x >= w || y >= h || outside[y * w + x] ||
-                    bmp.Visible(x0 + x, d.top + y)) {
-                    return;
-                }
-                outside[y * w + x] = 1;
-                todo.push_back(y * w + x);
-            };
-            for (int x = 0; x < w; ++x) {
-                reach(x, 0), reach(x, h - 1);
-            }
-            for (int y = 0; y < h; ++y) {
-                reach(0, y), reach(w - 1, y);
-            }
-            while (!todo.empty()) {
-                const int at = todo.back();
-                todo.pop_back();
-                const int x = at % w, y = at / w;
-                reach(x + 1, y), reach(x - 1, y), reach(x, y + 1), reach(x, y - 1);
-            }
-            int holes = 0;
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    holes += !outside[y * w + x] && !bmp.Visible(x0 + x, d.top + y);
-                }
-            }
-            EXPECT_EQ(holes, 0) << "cell " << k;
+            EXPECT_EQ(SeeThroughPixels(bmp, d.left + k * d.step, d.top, d.right - d.left, d.bottom - d.top),
+                      0)
+                << "cell " << k;
         }
     }
 }
@@ -307,4 +313,28 @@ TEST(PictureFiles, EndingPicturesCoverTheField) {
         }
         EXPECT_EQ(clear, 0);
     }
+}
+
+// The status line's small digits (cells 7 x 10 from x 8, y 70 of MYMY) must read at game size: no two
+// share a shape, and the digits with a counter keep it open.
+TEST(PictureFiles, StatusDigitsAreDistinctAndKeepTheirCounters) {
+    const Bitmap bmp = Load("IMAGE/MYMY.BMP");
+    auto shape = [&](int d) {
+        std::string s;
+        for (int y = 70; y < 80; ++y) {
+            for (int x = 8 + 7 * d; x < 15 + 7 * d; ++x) {
+                s += bmp.Visible(x, y) ? '#' : '.';
+            }
+        }
+        return s;
+    };
+    for (int a = 0; a < 10; ++a) {
+        for (int b = a + 1; b < 10; ++b) {
+            EXPECT_NE(shape(a), shape(b)) << a << " and " << b;
+        }
+    }
+    for (int d : {0, 4, 6, 8, 9}) {
+        EXPECT_GT(SeeThroughPixels(bmp, 8 + 7 * d, 70, 7, 10), 0) << d << " has its counter filled";
+    }
+    EXPECT_GE(SeeThroughPixels(bmp, 8 + 7 * 8, 70, 7, 10), 2) << "8 has two counters";
 }
