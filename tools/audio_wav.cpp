@@ -85,12 +85,14 @@ std::vector<int16_t> SynthesiseShot() {
         const double click = (noise.Next() - tick.Step(noise.Next(), 2000.0)) * std::exp(-t / 0.004) * 0.35;
         out[i] = body + click * attack;
     }
-    return ToPcm(out, 0.55);
+    // Mixed with the explosion and the music, the sum must stay clear of full scale.
+    return ToPcm(out, 0.32);
 }
 
 // An explosion: a sine thump falling 110 -> 38 Hz for the punch, low-passed noise whose cutoff closes
 // from 4.8 kHz to 300 Hz for the roar, and sparse crackles in the first half; soft-clipped and decaying
-// to silence at 1.0 s.
+// to silence at 1.0 s. While the ship explodes the game starts it again every frame, so only its first
+// frame is heard then, over and over: that start rises gently instead of hitting at full strength.
 std::vector<int16_t> SynthesiseBom() {
     const int length = kRate;
     std::vector<double> out(length);
@@ -102,7 +104,7 @@ std::vector<int16_t> SynthesiseBom() {
     double crackle = 0.0;
     for (int i = 0; i < length; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double attack = std::min(1.0, t / 0.002);
+        const double attack = std::min(1.0, t / 0.012);
         const double tail = std::min(1.0, (length - 1 - i) / (kRate * 0.15));
 
         phase += (38.0 + 72.0 * std::exp(-t / 0.09)) / kRate;
@@ -121,9 +123,9 @@ std::vector<int16_t> SynthesiseBom() {
         crackle *= 0.93;
         const double sparks = crackleTone.Step(crackle, 3000.0) * std::exp(-t / 0.25) * 0.6;
 
-        out[i] = std::tanh((thump + roar + sparks) * 1.6) * attack * tail;
+        out[i] = std::tanh((thump + roar + sparks) * 1.2) * attack * attack * tail;
     }
-    return ToPcm(out, 0.89);
+    return ToPcm(out, 0.45);
 }
 
 } // namespace
