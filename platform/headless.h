@@ -49,6 +49,11 @@ bool ImeEnabled();
 const std::vector<std::string>& MessageBoxes();
 int BeepCount();
 
+// The messages the window procedure passed on to the default procedure, which handles them as
+// the window system would and returns 0; a message the procedure refused never appears here.
+const std::vector<Message>& PassedToDefault();
+void ClearPassedToDefault();
+
 // Single-instance lock.
 void SetLockHeldElsewhere(bool held);
 bool LockHeld();

@@ -122,10 +122,6 @@ intptr_t DispatchMessage(const Message& m) {
     return detail::SendToWindow(m.message, m.wParam, m.lParam);
 }
 
-intptr_t DefWindowProc(uint32_t, uintptr_t, intptr_t) {
-    return 0;
-}
-
 bool IsKeyDown(int vk) {
     return vk >= 0 && vk < 256 && keyDown[size_t(vk)];
 }

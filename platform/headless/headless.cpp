@@ -27,6 +27,7 @@ struct State {
     bool imeEnabled = true;
     std::vector<std::string> boxes;
     int beeps = 0;
+    std::vector<Message> passedToDefault;
     bool lockElsewhere = false;
     bool lockHeld = false;
     int activateRequests = 0;
@@ -101,6 +102,12 @@ const std::vector<std::string>& MessageBoxes() {
 }
 int BeepCount() {
     return S().beeps;
+}
+const std::vector<Message>& PassedToDefault() {
+    return S().passedToDefault;
+}
+void ClearPassedToDefault() {
+    S().passedToDefault.clear();
 }
 void SetLockHeldElsewhere(bool held) {
     S().lockElsewhere = held;
@@ -187,6 +194,11 @@ void ClipCursor(const int* rect) {
 }
 void SetImeEnabled(bool on) {
     S().imeEnabled = on;
+}
+
+intptr_t DefWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    S().passedToDefault.push_back(Message{message, wParam, lParam});
+    return 0;
 }
 
 uint64_t PerformanceFrequency() {

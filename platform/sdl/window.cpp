@@ -137,6 +137,11 @@ void ClipCursor(const int* rect) {
     sdl::ApplyCursorClip();
 }
 
+// SDL does the window system's default handling itself; nothing is left to do here.
+intptr_t DefWindowProc(uint32_t, uintptr_t, intptr_t) {
+    return 0;
+}
+
 void SetImeEnabled(bool on) {
     if (on)
         SDL_StartTextInput();

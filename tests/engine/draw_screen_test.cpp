@@ -2,6 +2,7 @@
 // text, and what the release gives back.
 #include "engine/draw_fixtures.h"
 #include "engine/input.h"
+#include "platform/headless_audio.h"
 
 using namespace drawtest;
 
@@ -116,6 +117,7 @@ class ScreenFailureTest : public ScreenTest, public ::testing::WithParamInterfac
 
 TEST_P(ScreenFailureTest, ReportsItsTextAndReturnsZero) {
     const StepFailure& f = GetParam();
+    waitSlots[1] = 5;
     if (f.failCreation)
         headless::FailSurfaceCreation(f.failCreation);
     else
@@ -124,7 +126,13 @@ TEST_P(ScreenFailureTest, ReportsItsTextAndReturnsZero) {
     ASSERT_EQ(headless::MessageBoxes().size(), 1u);
     EXPECT_EQ(headless::MessageBoxes()[0], std::string("エラー発生|qeDraw::Screen : ") + f.message);
     EXPECT_EQ(headless::LiveSurfaceCount(), f.surfacesLeft);
-    // Nothing after the failure ran: the fonts were not set up.
+    // Nothing after the failure ran: the fonts were not set up (no font can be made for a text
+    // run), nor the sound device, the music or the wait slots.
+    qeDraw::BeginText(1, 12, 0, 0, 0, 0);
+    EXPECT_EQ(headless::LiveFontCount(), 0);
+    qeDraw::EndText();
+    EXPECT_FALSE(headless::SoundDeviceOpen());
+    EXPECT_EQ(waitSlots[1], 5);
     // The release still gives back whatever was made.
     qeDraw::ReleaseScreen();
     EXPECT_EQ(headless::LiveSurfaceCount(), 0);

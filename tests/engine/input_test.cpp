@@ -144,7 +144,9 @@ TEST_F(InputTest, SystemKeysNeverReachTheKeyHandler) {
     Drain();
     EXPECT_EQ(fakeGame.hotKeys, 0);
     EXPECT_EQ(lastKey, 'Q');
-    EXPECT_EQ(qeSystem::WindowProc(WM_SYSKEYDOWN, VK_F10, 1), 0);
+    Handled h = SendToWindowProc(WM_SYSKEYDOWN, VK_F10, 1);
+    EXPECT_EQ(h.result, 0);
+    EXPECT_FALSE(h.passedOn);
     EXPECT_EQ(sysKeyMode, 0);
 }
 

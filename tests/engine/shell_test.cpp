@@ -215,12 +215,27 @@ TEST_F(ShellTest, CursorIsHiddenOverTheClientAreaAndShownOutside) {
     EXPECT_EQ(appActive, 0);
 }
 
-TEST_F(ShellTest, SystemKeysAndTheScreenSaverAreRefused) {
+TEST_F(ShellTest, SystemKeysTheScreenSaverAndDoubleClicksAreRefused) {
     StartUp();
-    EXPECT_EQ(qeSystem::WindowProc(WM_SYSKEYDOWN, VK_F10, 0), 0);
-    EXPECT_EQ(qeSystem::WindowProc(WM_SYSCOMMAND, SC_SCREENSAVE | 0x3, 0), 0);
+    constexpr uintptr_t CloseCommand = 0xF060;
+    struct Case {
+        uint32_t message;
+        uintptr_t wParam;
+        intptr_t lParam;
+        bool passedOn;
+    } cases[] = {
+        {WM_SYSKEYDOWN, VK_F10, 0, false},
+        {WM_SYSCOMMAND, SC_SCREENSAVE | 0x3, 0, false}, // the low four bits are the system's own
+        {WM_SYSCOMMAND, CloseCommand, 0, true},
+        {WM_LBUTTONDBLCLK, 0, MakeLParam(5, 5), false},
+        {WM_RBUTTONDBLCLK, 0, MakeLParam(5, 5), false},
+    };
+    for (const Case& c : cases) {
+        Handled h = SendToWindowProc(c.message, c.wParam, c.lParam);
+        EXPECT_EQ(h.result, 0) << std::hex << c.message << " " << c.wParam;
+        EXPECT_EQ(h.passedOn, c.passedOn) << std::hex << c.message << " " << c.wParam;
+    }
     EXPECT_EQ(fakeGame.hotKeys, 0);
-    EXPECT_EQ(qeSystem::WindowProc(WM_LBUTTONDBLCLK, 0, MakeLParam(5, 5)), 0);
 }
 
 TEST_F(ShellTest, BaseDirIsTheProgramDirectoryAndALongPathIsRefusedSafely) {

@@ -54,6 +54,9 @@ class ShutdownTest : public EngineTest {
         qeSystem::RestartFrameClock();
         ASSERT_EQ(qeSound::LoadObject("SOUND/SHOT.WAV", 2), 0);
         qeSound::PlayMidi("MIDI/QRNB1.MID", 1);
+        // Confined as a full-screen build's set-up leaves it, so that the release shows.
+        qeSystem::ConfineCursorToWindow();
+        ASSERT_TRUE(headless::CursorClipped());
         // What the game's Esc does.
         fakeGame.onHotKey = [this](int vk) {
             if (vk == VK_ESCAPE) {
@@ -81,6 +84,7 @@ class ShutdownTest : public EngineTest {
             EXPECT_TRUE(b.released);
         EXPECT_FALSE(headless::LockHeld());
         EXPECT_FALSE(headless::CursorClipped());
+        EXPECT_EQ(cursorConfined, 0);
         EXPECT_EQ(headless::Window().destroyCount, 1);
         EXPECT_FALSE(headless::Window().exists);
         EXPECT_TRUE(headless::MessageBoxes().empty());

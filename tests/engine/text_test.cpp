@@ -86,8 +86,10 @@ TEST_F(TextTest, EveryRunHasItsOwnFont) {
 }
 
 TEST_F(TextTest, BeginTextFillsTheFontBlock) {
+    constexpr uint32_t Grey = 0x00406080;
+    FillSurface(qeDraw::BackBufferSurface(), Grey);
     qeDraw::BeginText(0, 24, 0, 1, 1, 1);
-    qeDraw::SetTextColors(0x000000FF, 0, 1);
+    qeDraw::SetTextColors(0x000000FF, 0x00FF0000, 1); // red on blue (COLORREF), transparent
     EXPECT_EQ(qeDraw::PutText(5, 5, "明朝"), 1);
     EXPECT_EQ(headless::LiveFontCount(), 1);
     qeDraw::EndText();
@@ -101,8 +103,10 @@ TEST_F(TextTest, BeginTextFillsTheFontBlock) {
     EXPECT_TRUE(run.underline);
     EXPECT_FALSE(run.opaque);
     EXPECT_TRUE(run.drawn);
-    // Transparent: red characters, no box.
-    EXPECT_EQ(BackPixel(5, 5), 0u);
+    // Transparent: red characters on the grey that was there, and no blue box behind them.
+    EXPECT_EQ(BackPixel(5, 5), Grey);
+    EXPECT_GT(Count(5, 5, 60, 35, [](uint32_t p) { return p == 0x00FF0000; }), 20);
+    EXPECT_EQ(Count(0, 0, ScreenW, ScreenH, [](uint32_t p) { return p == 0x000000FF; }), 0);
 
     // Another face value keeps the previous face name; bold 2 is the default weight.
     qeDraw::BeginText(5, 12, 0, 2, 0, 0);

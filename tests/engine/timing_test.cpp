@@ -24,6 +24,16 @@ TEST_F(PacerTest, FrameIsDueOncePerPeriodAndDtHasMillisecondSteps) {
     EXPECT_EQ(qeSystem::IsFrameDue(), 0); // polled again at once: not due
 }
 
+TEST_F(PacerTest, DueAtExactlyOnePeriodAndNotOneTickBefore) {
+    ASSERT_EQ(ticksPerFrame, 16666); // a million counter ticks a second, over 60
+    for (int frame = 0; frame < 2; ++frame) {
+        headless::AdvanceUs(16665);
+        EXPECT_EQ(qeSystem::IsFrameDue(), 0) << frame;
+        headless::AdvanceUs(1);
+        EXPECT_EQ(qeSystem::IsFrameDue(), 1) << frame;
+    }
+}
+
 TEST_F(PacerTest, LatenessIsNeverMadeUp) {
     headless::AdvanceMs(40);
     ASSERT_EQ(qeSystem::IsFrameDue(), 1);

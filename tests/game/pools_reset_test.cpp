@@ -117,12 +117,15 @@ TEST_F(EnemyResetTest, DrawsOneFramePerRecordInCatalogueOrder) {
     const int first = plat::Random();
     plat::SeedRandom(99);
     ResetEnemyObjects();
-    EXPECT_EQ(plat::RandomState(), StateAfterDraws(99, BossPoolDraws));
+    // Read before the expected state is worked out, since that reseeds the generator.
+    const uint32_t afterEnemyReset = plat::RandomState();
+    EXPECT_EQ(afterEnemyReset, StateAfterDraws(99, BossPoolDraws));
     EXPECT_EQ(pool_S1P01[0].frame, first % 10);
 
     plat::SeedRandom(5);
     ResetSmallEnemyShotPools();
-    EXPECT_EQ(plat::RandomState(), StateAfterDraws(5, 15 + 75));
+    const uint32_t afterShotReset = plat::RandomState();
+    EXPECT_EQ(afterShotReset, StateAfterDraws(5, 15 + 75));
 }
 
 TEST_F(EnemyResetTest, FramesSpreadOverTheirRange) {

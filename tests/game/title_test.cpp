@@ -131,6 +131,7 @@ TEST_F(TitleTest, TReturnsToTheTitleFromAnySceneWithoutATransition) {
         playerState.noDeath = 1;
         playerState.mouseControl = 1;
         playerState.shipType = 1;
+        bossOne.hitPoints = 7; // a boss hurt in the scene left
         screenTransition = {};
         OnHotKey('T');
         EXPECT_EQ(scene, SceneTitle);

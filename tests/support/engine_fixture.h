@@ -1,6 +1,9 @@
 // Puts the headless platform and the engine's shell state back to a fresh start.
 #pragma once
+#include "engine/draw.h"
 #include "engine/game_entry.h"
+#include "engine/input.h"
+#include "engine/sound.h"
 #include "engine/system.h"
 #include "layouts/layout.h"
 #include "platform/headless.h"
@@ -12,8 +15,22 @@ inline void ResetEngineForTest() {
     headless::Reset();
     qeSystem::ResetShellState();
     qeSystem::ResetShutdownFlag();
+    // What the timing start-up sets before the program's entry.
     qeSystem::InitFrameTimer(60);
     frameLimiter = 1;
+    qeDraw::SetVSync(0);
+    // The rest of the engine's state as the program starts with it.
+    screenTransition = {};
+    qeDraw::FreeFontBlock();
+    cursorConfined = 0;
+    clientOrigin = {};
+    presentRect = {};
+    FieldRect = {};
+    for (int32_t& slot : waitSlots)
+        slot = 0;
+    sysKeyMode = 0;
+    midiOpen = 0;
+    midiLoop = 1;
     plat::SeedRandom(1);
 }
 
@@ -26,6 +43,18 @@ inline void StartGameForTest() {
     plat::ShowMainWindow();
     LoadAssets();
     qeSystem::RestartFrameClock();
+}
+
+// What the window procedure did with one message: its result, and whether it passed the message
+// on to the default procedure (a refused message is answered without it).
+struct Handled {
+    intptr_t result;
+    bool passedOn;
+};
+inline Handled SendToWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    headless::ClearPassedToDefault();
+    intptr_t result = qeSystem::WindowProc(message, wParam, lParam);
+    return {result, !headless::PassedToDefault().empty()};
 }
 
 class EngineTest : public ::testing::Test {

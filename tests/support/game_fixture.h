@@ -1,20 +1,74 @@
 // Runs the whole game headless: the real game and engine on the headless platform, with the data
 // files generated into the build directory.
 #pragma once
+#include "bullets/pools.h"
 #include "engine/draw.h"
 #include "engine/input.h"
 #include "engine/system.h"
 #include "game/assets.h"
+#include "game/backgrounds.h"
+#include "game/bosses.h"
+#include "game/drops.h"
+#include "game/enemies.h"
+#include "game/missiles.h"
+#include "game/particles.h"
+#include "game/ship.h"
 #include "game/state.h"
+#include "game/weapons.h"
 #include "layouts/layout.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "support/engine_fixture.h"
 
+// Puts every record of the game's side back to its value at program start (all of them start
+// zeroed), so that no test sees what another one left behind. The picture and sound handles are
+// set again by the loader. A new global of the game belongs here.
+inline void ResetGameForTest() {
+    playerState = {};
+    scoreState = {};
+    bossOne = {};
+    bossTwo = {};
+    bossThree = {};
+    spareBossOne = {};
+    spareBossTwo = {};
+    playerKeys = {};
+    backgroundPlanes = {};
+    stars = {};
+    homeBase = {};
+    warningOne = {};
+    warningTwo = {};
+    sharedExplosions = {};
+    bossOneSmallExplosions = {};
+    bossTwoLargeExplosions = {};
+    bossTwoSmallExplosions = {};
+    bossThreeLargeExplosions = {};
+    bossThreeSmallExplosions = {};
+    powerUpItem = {};
+    droppedCoins = {};
+    stageCoins = {};
+    smallEnemies = {};
+    leftMissiles = {};
+    rightMissiles = {};
+    leftMissileLatch = {};
+    rightMissileLatch = {};
+    bossSparks = {};
+    bossSmokeA = {};
+    bossSmokeB = {};
+    debrisPieces = {};
+    mainShots = {};
+    rearShots = {};
+    laserSegments = {};
+    sequencerCounts = {};
+#define SKARDEN_CLEAR_POOL(ID, ...) pool_##ID = {};
+    SKARDEN_BULLET_POOLS(SKARDEN_CLEAR_POOL)
+#undef SKARDEN_CLEAR_POOL
+}
+
 class GameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetEngineForTest();
+        ResetGameForTest();
         headless::SetModuleFileName(SKARDEN_DATA_DIR "skarden-test");
         StartGameForTest();
     }

@@ -16,9 +16,6 @@ class ShipTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        // As at program start: the resets leave missile records 20 to 29 alone.
-        leftMissiles = {};
-        rightMissiles = {};
         // A game started from the title with Enter; the tests skip its screen transition, during
         // which every key reads up.
         headless::PressKey(VK_RETURN);
