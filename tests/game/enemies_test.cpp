@@ -1,8 +1,10 @@
 // The small enemies: spawning, the eleven movement patterns, the cull, the looks and the explosion.
 #include "support/drops_fixture.h"
+#include "support/reference_blits.h"
 
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
@@ -69,6 +71,62 @@ TEST_F(EnemiesTest, TheCullFreesOnlyASlotWhollyOffTheScreen) {
     EXPECT_EQ(smallEnemies[5].active, 1);
 }
 
+// The velocity tables of the patterns that follow a table, as the design gives them: while the
+// pattern clock lies in [from, to], bounds included, the next frame's velocity is (vy, vx).
+struct VelocityRow {
+    float from, to;
+    float vy, vx;
+};
+constexpr float Kept = -1; // table A sets vx only: vy stays as it was
+const VelocityRow TableA[] = {
+    {0, 20, Kept, 10},     {21, 40, Kept, 15},    {41, 60, Kept, 20},
+    {61, 80, Kept, 30},    {81, 100, Kept, 40},   {101, 120, Kept, 70},
+    {121, 140, Kept, 120}, {141, 160, Kept, 160}, {161, 380, Kept, 180},
+};
+const VelocityRow TableB[] = {
+    {0, 10, 220, 0},    {11, 20, 220, 40},  {21, 30, 220, 110}, {31, 40, 220, 160}, {41, 50, 220, 210},
+    {51, 60, 220, 255}, {61, 70, 220, 310}, {71, 80, 220, 240}, {81, 90, 220, 180}, {91, 200, 0, 90},
+};
+const VelocityRow TableC[] = {
+    {0, 10, 320, 0},       {11, 20, 280, 40},     {21, 30, 260, 110},     {31, 40, 240, 160},
+    {41, 50, 220, 180},    {51, 60, 220, 200},    {61, 70, 220, 220},     {71, 80, 220, 200},
+    {81, 90, 120, 180},    {91, 100, 0, 90},      {101, 110, -90, 0},     {111, 120, -130, -30},
+    {121, 130, -160, -60}, {131, 140, -190, -90}, {141, 150, -220, -180}, {151, 260, -220, -240},
+};
+struct TablePattern {
+    int pattern;
+    std::span<const VelocityRow> rows;
+};
+const TablePattern TablePatterns[] = {{3, TableA}, {4, TableA}, {5, TableB},
+                                      {6, TableB}, {7, TableC}, {8, TableC}};
+
+TEST_F(EnemiesTest, EveryRowOfTheVelocityTablesAppliesAtBothEndsOfItsWindowAndNotJustPastIt) {
+    dt = 0; // the step still looks the clock up
+    auto step = [](int pattern, float clock) -> SmallEnemy& {
+        SmallEnemy& e = PlaceEnemy(2, 150, 300);
+        e.vy = Kept;
+        e.vx = Kept;
+        e.patternClock = clock;
+        MoveEnemy(2, pattern);
+        return e;
+    };
+    for (const TablePattern& t : TablePatterns)
+        for (const VelocityRow& row : t.rows) {
+            for (float clock : {row.from, (row.from + row.to) / 2, row.to}) {
+                SCOPED_TRACE(testing::Message() << "pattern " << t.pattern << " clock " << clock);
+                SmallEnemy& e = step(t.pattern, clock);
+                EXPECT_EQ(e.vy, row.vy);
+                EXPECT_EQ(e.vx, row.vx);
+                EXPECT_EQ(e.patternClock, clock);
+                EXPECT_EQ((std::array{e.x, e.y}), (std::array{150.0f, 300.0f}));
+            }
+            // Between this window and the next the velocity keeps its last value.
+            SCOPED_TRACE(testing::Message() << "pattern " << t.pattern << " after " << row.to);
+            SmallEnemy& e = step(t.pattern, row.to + 0.5f);
+            EXPECT_EQ((std::array{e.vy, e.vx}), (std::array{Kept, Kept}));
+        }
+}
+
 TEST_F(EnemiesTest, TheTablePatternsSetNextFramesVelocityFromTheClockWindowBoundsIncluded) {
     struct Case {
         int pattern;
@@ -89,6 +147,7 @@ TEST_F(EnemiesTest, TheTablePatternsSetNextFramesVelocityFromTheClockWindowBound
         {3, 380.5f, -1, -1, 380.5f},
         {3, 381, -1, -1, 0},
         {4, 130, -1, 120, 130},
+        {4, 381, -1, -1, 0},
         // Table B, wrapping at 201.
         {5, 0, 220, 0, 0},
         {5, 10.5f, -1, -1, 10.5f},
@@ -98,6 +157,7 @@ TEST_F(EnemiesTest, TheTablePatternsSetNextFramesVelocityFromTheClockWindowBound
         {5, 200, 0, 90, 200},
         {5, 201, -1, -1, 0},
         {6, 35, 220, 160, 35},
+        {6, 201, -1, -1, 0},
         // Table C, wrapping at 261.
         {7, 0, 320, 0, 0},
         {7, 85, 120, 180, 85},
@@ -107,6 +167,7 @@ TEST_F(EnemiesTest, TheTablePatternsSetNextFramesVelocityFromTheClockWindowBound
         {7, 260.5f, -1, -1, 260.5f},
         {7, 261, -1, -1, 0},
         {8, 145, -220, -180, 145},
+        {8, 261, -1, -1, 0},
         // The zigzag only keeps its clock in range.
         {2, 40.5f, -1, -1, 40.5f},
         {2, 41, -1, -1, 0},
@@ -124,6 +185,32 @@ TEST_F(EnemiesTest, TheTablePatternsSetNextFramesVelocityFromTheClockWindowBound
         EXPECT_EQ(e.patternClock, c.clockAfter);
         EXPECT_EQ(e.x, 150.0f);
         EXPECT_EQ(e.y, 300.0f);
+    }
+}
+
+// How each table pattern moves before it takes the table's velocity: its fall (120, or its own vy),
+// its side, and how fast its clock runs. dt 1/16 keeps every step exact.
+TEST_F(EnemiesTest, EachTablePatternMovesWithItsFallSideAndClockRate) {
+    struct Case {
+        int pattern;
+        float fall; // 0: falls at its vy
+        float side;
+        float clockRate;
+    };
+    const Case cases[] = {
+        {3, 120, +1, 10}, {4, 120, -1, 10}, {5, 0, +1, 40}, {6, 0, -1, 40}, {7, 0, +1, 80}, {8, 0, -1, 80},
+    };
+    dt = 1.0f / 16.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        SmallEnemy& e = PlaceEnemy(8, 150, 300);
+        e.vy = 48;
+        e.vx = 32;
+        e.patternClock = 0.5f; // lands in the first window: the moves above used the old velocity
+        MoveEnemy(8, c.pattern);
+        EXPECT_EQ(e.x, 150 + c.side * 32 / 16.0f);
+        EXPECT_EQ(e.y, 300 + (c.fall != 0 ? c.fall : 48.0f) / 16.0f);
+        EXPECT_EQ(e.patternClock, 0.5f + c.clockRate / 16.0f);
     }
 }
 
@@ -253,33 +340,38 @@ TEST_F(EnemiesTest, ASlotsFirstCirclingStepUsesTheSpeedOfItsLastOneZeroAtProgram
 }
 
 TEST_F(EnemiesTest, EachKindDrawsItsBodyAndFlamesWhereItsLookSays) {
+    struct Flame {
+        const int* sheet;
+        int dx, dy;
+    };
     struct Case {
         int kind;
-        std::vector<Rect> rects; // body first, then flames, for an enemy at (100, 200)
+        std::vector<Flame> flames; // drawn before the body, with cell (20 f, 0, 20 f + 20, 70)
+        const int* body;
+        int width, height, dx, dy;
         int flameAfter;
     };
     const Case cases[] = {
-        {0, {{105, 210, 165, 270}}, 0},
-        {1, {{100, 200, 170, 280}, {125, 160, 145, 230}}, 1},
-        {2, {{100, 200, 180, 280}, {105, 146, 125, 216}, {155, 146, 175, 216}}, 1},
-        {3, {{100, 200, 180, 280}, {117, 162, 137, 232}, {143, 162, 163, 232}}, 1},
-        {4, {{100, 200, 180, 280}, {112, 158, 132, 228}, {148, 158, 168, 228}}, 1},
-        {5, {{100, 200, 180, 280}}, 0},
-        {6, {{100, 200, 180, 280}}, 0},
+        {0, {}, &imgSZAK1, 60, 60, 5, 10, 7},
+        {1, {{&imgZFIRE1, 25, -40}}, &imgSZAK10, 70, 80, 0, 0, 8},
+        {2, {{&imgZFIRE2, 5, -54}, {&imgZFIRE2, 55, -54}}, &imgSZAK9, 80, 80, 0, 0, 8},
+        {3, {{&imgZFIRE2, 17, -38}, {&imgZFIRE2, 43, -38}}, &imgSZAK6, 80, 80, 0, 0, 8},
+        {4, {{&imgZFIRE2, 12, -42}, {&imgZFIRE2, 48, -42}}, &imgSZAK8, 80, 80, 0, 0, 8},
+        {5, {}, &imgSZAK6_1, 80, 80, 0, 0, 7},
+        {6, {}, &imgSZAK6_1, 80, 80, 0, 0, 7},
     };
+    const int f = 7;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         qeDraw::ClearBackBuffer();
         SmallEnemy& e = PlaceEnemy(6, 100.9f, 200.9f); // drawn at the truncated position
-        e.flameFrame = 0;
+        e.flameFrame = f;
         DrawSmallEnemy(6, c.kind);
-        int drawn = DrawnPixels(0, 0, ScreenW, ScreenH);
-        int inRects = 0;
-        for (const Rect& r : c.rects) {
-            EXPECT_GT(DrawnPixels(r.left, r.top, r.right, r.bottom), 0);
-            inRects += DrawnPixels(r.left, r.top, r.right, r.bottom);
-        }
-        EXPECT_LE(drawn, inRects); // nothing outside the body and flames
+        std::vector<refblit::Blit> blits;
+        for (const Flame& fl : c.flames)
+            blits.push_back({*fl.sheet, 20 * f, 0, 20 * f + 20, 70, 100 + fl.dx, 200 + fl.dy});
+        blits.push_back({*c.body, 0, 0, c.width, c.height, 100 + c.dx, 200 + c.dy});
+        EXPECT_TRUE(refblit::DrawnAs(blits));
         EXPECT_EQ(e.flameFrame, c.flameAfter);
     }
     // The flames run through twenty frames.
@@ -364,54 +456,57 @@ TEST_F(EnemiesTest, AnExplosionStaysPutUnlessThePatternsMotionIsNotItsVelocity) 
 }
 
 TEST_F(EnemiesTest, EachExplosionVariantDrawsItsCellsWhereItsFrameSpreadsThem) {
+    // A cell drawn on frame e at (x + ax + bx e, y + ay + by e), cut from a sheet of square cells
+    // side by side: (size e, 0, size e + size, size).
     struct Cell {
+        const int* sheet;
         int size, ax, bx, ay, by;
     };
     struct Case {
         int variant;
-        std::vector<Cell> cells;
+        std::vector<Cell> cells; // in drawing order
     };
-    const std::vector<Cell> spray = {
-        {80, 0, 0, 0, 0}, {80, 20, -6, 20, -6}, {80, 20, 6, 20, 2}, {80, 20, -6, 20, 6}, {80, 20, 1, 20, -6}};
+    const std::vector<Cell> spray = {{&imgZBAK3B, 80, 0, 0, 0, 0},
+                                     {&imgZBAK3B, 80, 20, -6, 20, -6},
+                                     {&imgZBAK3B, 80, 20, 6, 20, 2},
+                                     {&imgZBAK3B, 80, 20, -6, 20, 6},
+                                     {&imgZBAK3B, 80, 20, 1, 20, -6}};
     const Case cases[] = {
         {0, spray},
         {1, spray},
         {2,
-         {{80, 0, 0, 0, 0},
-          {40, 20, -4, 20, -6},
-          {40, 20, 1, 20, 7},
-          {40, 20, 7, 20, -1},
-          {40, 20, -6, 20, 3},
-          {40, 20, -7, 20, -6},
-          {40, 20, 5, 20, -8}}},
+         {{&imgZBAK2B, 80, 0, 0, 0, 0},
+          {&imgZBAK6B, 40, 20, -4, 20, -6},
+          {&imgZBAK6B, 40, 20, 1, 20, 7},
+          {&imgZBAK6B, 40, 20, 7, 20, -1},
+          {&imgZBAK6B, 40, 20, -6, 20, 3},
+          {&imgZBAK6B, 40, 20, -7, 20, -6},
+          {&imgZBAK6B, 40, 20, 5, 20, -8}}},
         {3,
-         {{80, 20, 6, 20, -1},
-          {80, 20, 6, 20, 6},
-          {80, 20, -6, 20, 4},
-          {80, 20, 2, 20, -6},
-          {80, 0, 0, 0, 0},
-          {80, 20, -6, 20, -6}}},
+         {{&imgZBAK2B, 80, 20, 6, 20, -1},
+          {&imgZBAK2B, 80, 20, 6, 20, 6},
+          {&imgZBAK2B, 80, 20, -6, 20, 4},
+          {&imgZBAK2B, 80, 20, 2, 20, -6},
+          {&imgZBAK2B, 80, 0, 0, 0, 0},
+          {&imgZBAK2B, 80, 20, -6, 20, -6}}},
     };
-    const int frame = 4;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.variant);
-        qeDraw::ClearBackBuffer();
-        SmallEnemy& e = PlaceEnemy(7, 140, 250);
-        e.variant = c.variant;
-        e.hit = 1;
-        e.explosionFrame = frame;
-        DrawSmallEnemy(7, 0);
-        Rect all{1000, 1000, -1000, -1000};
-        for (const Cell& cell : c.cells) {
-            int x = 140 + cell.ax + cell.bx * frame;
-            int y = 250 + cell.ay + cell.by * frame;
-            EXPECT_GT(DrawnPixels(x, y, x + cell.size, y + cell.size), 0) << x << ", " << y;
-            all = Rect{std::min(all.left, x), std::min(all.top, y), std::max(all.right, x + cell.size),
-                       std::max(all.bottom, y + cell.size)};
+    for (const Case& c : cases)
+        for (int frame : {0, 1, 4, 9}) {
+            SCOPED_TRACE(testing::Message() << "variant " << c.variant << " frame " << frame);
+            qeDraw::ClearBackBuffer();
+            SmallEnemy& e = PlaceEnemy(7, 140.8f, 250.6f);
+            e.variant = c.variant;
+            e.hit = 1;
+            e.explosionFrame = frame;
+            e.explosionLoops = 0;
+            DrawSmallEnemy(7, 0);
+            std::vector<refblit::Blit> blits;
+            for (const Cell& cell : c.cells)
+                blits.push_back({*cell.sheet, cell.size * frame, 0, cell.size * frame + cell.size, cell.size,
+                                 140 + cell.ax + cell.bx * frame, 250 + cell.ay + cell.by * frame});
+            EXPECT_TRUE(refblit::DrawnAs(blits));
+            EXPECT_EQ(e.explosionFrame, (frame + 1) % 10);
         }
-        EXPECT_EQ(DrawnPixels(0, 0, ScreenW, ScreenH), DrawnPixels(all.left, all.top, all.right, all.bottom));
-        EXPECT_EQ(e.explosionFrame, frame + 1);
-    }
 }
 
 } // namespace

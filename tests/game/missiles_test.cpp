@@ -1,7 +1,9 @@
 // The side-missile streams: latch, sequencer, launch, flight and the turn of each stream.
+#include "support/reference_blits.h"
 #include "support/ship_fixture.h"
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -104,6 +106,25 @@ TEST_F(MissilesTest, AMissileEndsAboveTheTopAtTheOrigin) {
     EXPECT_EQ(leftMissiles[5].y, 0.0f);
 }
 
+TEST_F(MissilesTest, AMissileEndsOnlyOnceItsTopIsAboveMinusTwenty) {
+    struct Case {
+        float y; // after the step: the missiles stand still
+        bool ends;
+    };
+    const Case cases[] = {{-19.5f, false}, {-20.0f, false}, {-20.01f, true}, {-21.0f, true}};
+    for (auto [name, missiles, move] : {std::tuple{"left", &leftMissiles, &MoveSideMissiles_L},
+                                        std::tuple{"right", &rightMissiles, &MoveSideMissiles_R}})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << name << " " << c.y);
+            SideMissile& m = (*missiles)[7];
+            m = SideMissile{120, c.y, 14.0f * PiF / 9.0f, 0, 1};
+            move();
+            EXPECT_EQ(m.active, c.ends ? 0 : 1);
+            EXPECT_EQ(m.x, c.ends ? 0.0f : 120.0f);
+            EXPECT_EQ(m.y, c.ends ? 0.0f : c.y);
+        }
+}
+
 TEST_F(MissilesTest, AfterADeathTheCycleFinishesFromTheOldLatchThenTheStreamsStop) {
     playerState.x = 100;
     playerState.y = 500;
@@ -137,17 +158,46 @@ TEST_F(MissilesTest, ThePoweredShipIsLatchedAgainInTheFrameOfTheRelease) {
     EXPECT_EQ((std::array{rightMissileLatch.latched, rightMissileLatch.x}), (std::array{1, 50}));
 }
 
+// The cell of "FRAY1" each record of a stream is drawn with: five 16 x 16 cells side by side.
+struct CellRun {
+    int first, last, cell;
+};
+constexpr CellRun MissileCells[] = {{0, 5, 0}, {6, 11, 1}, {12, 17, 2}, {18, 23, 3}, {24, 29, 4}};
+
+// The reference drawing of every record of a stream, in record order, each with its cell.
+std::vector<refblit::Blit> StreamBlits(const std::array<SideMissile, SideMissileCount>& stream) {
+    std::vector<refblit::Blit> blits;
+    for (const CellRun& run : MissileCells)
+        for (int i = run.first; i <= run.last; ++i) {
+            const SideMissile& m = stream[size_t(i)];
+            blits.push_back({imgFRAY1, 16 * run.cell, 0, 16 * run.cell + 16, 16, int(m.x), int(m.y)});
+        }
+    return blits;
+}
+
+TEST_F(MissilesTest, EachRecordOfAStreamIsDrawnWithItsCell) {
+    for (auto [name, missiles, draw] : {std::tuple{"left", &leftMissiles, &DrawSideMissiles_L},
+                                        std::tuple{"right", &rightMissiles, &DrawSideMissiles_R}}) {
+        SCOPED_TRACE(name);
+        // Every record in a place of its own; one of them flies.
+        for (int i = 0; i < SideMissileCount; ++i)
+            (*missiles)[size_t(i)] = SideMissile{10.7f + 34.0f * float(i % 10), 60.6f + 70.0f * float(i / 10),
+                                                 PiF / 2, 270, i == 13 ? 1 : 0};
+        qeDraw::ClearBackBuffer();
+        draw();
+        EXPECT_TRUE(refblit::DrawnAs(StreamBlits(*missiles)));
+    }
+}
+
 TEST_F(MissilesTest, AStreamIsDrawnWholeWhileOneOfItsMissilesFlies) {
     // Records 20 to 29 lie at (0, 0) as at program start, an ended missile too.
     leftMissiles[4] = SideMissile{0, 0, 0, 0, 0};
     qeDraw::ClearBackBuffer();
     DrawSideMissiles_L();
-    EXPECT_EQ(DrawnPixels(0, 0, ScreenW, ScreenH), 0);
+    EXPECT_TRUE(refblit::NothingDrawn());
     leftMissiles[9] = SideMissile{200, 300, 1.5707964f, 270, 1};
     DrawSideMissiles_L();
-    EXPECT_GT(DrawnPixels(200, 300, 216, 316), 0);
-    EXPECT_GT(DrawnPixels(0, 0, 16, 16), 0);
-    EXPECT_EQ(DrawnPixels(16, 16, 200, 300), 0);
+    EXPECT_TRUE(refblit::DrawnAs(StreamBlits(leftMissiles)));
 }
 
 TEST_F(MissilesTest, AResetParksOnlyTheFirstTwentyRecords) {

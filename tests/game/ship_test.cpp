@@ -1,4 +1,5 @@
 // The ship: keys, banking, movement and clamping, mouse control, and the life cycle of a hit.
+#include "support/reference_blits.h"
 #include "support/ship_fixture.h"
 
 #include <cmath>
@@ -113,6 +114,39 @@ TEST_F(PlayerShipTest, NoFlameUntilTheStageClockReaches70) {
     EXPECT_EQ(flames, (std::vector<int>{1, 2, 0, 1}));
 }
 
+TEST_F(PlayerShipTest, TheShipIsDrawnWithItsBankFrameOverItsEightyHighFlameCell) {
+    struct Case {
+        bool mouse;
+        float stageClock;
+        int flame, bank;
+        bool flameShown;
+    };
+    const Case cases[] = {
+        {false, 70, 0, 3, true},     {false, 500, 1, 0, true}, {false, 70, 2, 6, true},
+        {false, 69.9f, 1, 4, false}, {true, 70, 2, 1, true},   {true, 10, 0, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.mouse ? "mouse" : "keys") << " clock " << c.stageClock
+                                        << " flame " << c.flame << " bank " << c.bank);
+        playerState.keyboardControl = c.mouse ? 0 : 1;
+        playerState.mouseControl = c.mouse ? 1 : 0;
+        scoreState.stageClock = c.stageClock;
+        playerState.flameFrame = c.flame;
+        playerState.bankFrame = c.bank;
+        playerState.x = 150.8f;
+        playerState.y = 400.7f;
+        qeDraw::ClearBackBuffer();
+        DrawPlayer();
+        // Flame cell (60 f, 0, 60 f + 60, 80), then the ship's (60 b, 0, 60 b + 60, 70), both at the
+        // ship's truncated position.
+        std::vector<refblit::Blit> blits;
+        if (c.flameShown)
+            blits.push_back({imgMYME1F1, 60 * c.flame, 0, 60 * c.flame + 60, 80, 150, 400});
+        blits.push_back({imgMYME1, 60 * c.bank, 0, 60 * c.bank + 60, 70, 150, 400});
+        EXPECT_TRUE(refblit::DrawnAs(blits));
+    }
+}
+
 TEST_F(PlayerShipTest, AHitCostsSixteenLivesAtTheFifthWaveThenTheShipRespawnsInvincible) {
     powerUpItem.poweredUp = 1;
     powerUpItem.dropCount = 2;
@@ -149,6 +183,86 @@ TEST_F(PlayerShipTest, AHitCostsSixteenLivesAtTheFifthWaveThenTheShipRespawnsInv
     // The explosion sounds on every one of its frames.
     ASSERT_GE(sndBOM, 0);
     EXPECT_EQ(SoundPlays() - plays, 50u);
+}
+
+// The explosion frame by frame: which pieces fly, where each wave starts, its ring's angles and its
+// speeds, replayed from the random generator in the order the pieces are launched.
+TEST_F(PlayerShipTest, TheFiveWavesLaunchOnTheirFramesWithTheirDrawnSpeeds) {
+    struct Wave {
+        int first, last; // pieces
+        int frame;       // of the explosion on which the wave is launched
+    };
+    const Wave waves[] = {{0, 15, 1}, {16, 31, 10}, {32, 47, 20}, {48, 63, 30}, {64, 79, 40}};
+    auto waveOf = [&](int piece) -> const Wave& {
+        for (const Wave& w : waves)
+            if (piece >= w.first && piece <= w.last)
+                return w;
+        return waves[0];
+    };
+    // The ship mid-field: no piece leaves the screen before the ship is back.
+    playerState.x = 150;
+    playerState.y = 300;
+    const float dx = 20.0f - 150.0f, dy = 20.0f - 300.0f;
+    plat::SeedRandom(4242);
+    std::array<float, DebrisCount> speeds{};
+    for (float& speed : speeds)
+        speed = float(plat::Random() % 100 + 120);
+    plat::SeedRandom(4242);
+    Hit();
+    for (int frame = 1; frame <= 52; ++frame) {
+        SCOPED_TRACE(frame);
+        ShipFrame();
+        const int timer = std::min(frame, 50);
+        for (int i = 0; i < DebrisCount; ++i) {
+            const DebrisPiece& d = debrisPieces[size_t(i)];
+            const Wave& w = waveOf(i);
+            ASSERT_EQ(d.waveTimer, timer) << i;
+            ASSERT_EQ(d.active, timer >= w.frame ? 1 : 0) << i;
+            if (!d.active) {
+                ASSERT_EQ((std::array{d.x, d.y}), (std::array{ParkX, ParkY})) << i;
+                continue;
+            }
+            EXPECT_EQ(d.speed, speeds[size_t(i)]) << i;
+            // A ring of sixteen directions 22.5 degrees apart, the first towards (20, 20).
+            const float a = atanf(dy / dx) + float(i) * PiF / 8.0f + PiF;
+            EXPECT_NEAR(cosf(d.angle), cosf(a), 1e-4) << i;
+            EXPECT_NEAR(sinf(d.angle), sinf(a), 1e-4) << i;
+            if (frame == w.frame) {
+                // Launched from the ship and moved once in the same frame.
+                EXPECT_NEAR(d.x, 150.0f + cosf(d.angle) * d.speed * dt, 1e-3) << i;
+                EXPECT_NEAR(d.y, 300.0f + sinf(d.angle) * d.speed * dt, 1e-3) << i;
+            }
+        }
+        EXPECT_EQ(scoreState.lives, frame >= 40 ? 999 - 16 : 999);
+        EXPECT_EQ((std::array{playerState.alive, playerState.invincible}),
+                  (frame >= 50 ? std::array{1, 1} : std::array{0, 0}));
+    }
+}
+
+TEST_F(PlayerShipTest, EachPieceIsDrawnWithItsExplosionCell) {
+    struct Piece {
+        int index;
+        float x, y;
+        int column, row;
+    };
+    const Piece pieces[] = {
+        {0, 20.6f, 40.2f, 0, 0}, {5, 100, 40, 7, 0},   {17, 180.9f, 40.9f, 3, 1},
+        {40, 40, 200, 7, 1},     {79, 200, 220, 1, 1},
+    };
+    for (const Piece& p : pieces) {
+        DebrisPiece& d = debrisPieces[size_t(p.index)];
+        d.x = p.x;
+        d.y = p.y;
+        d.animColumn = p.column;
+        d.animRow = p.row;
+    }
+    qeDraw::ClearBackBuffer();
+    DrawExplosions(); // every piece is drawn; the parked ones fall outside the field
+    std::vector<refblit::Blit> blits;
+    for (const Piece& p : pieces)
+        blits.push_back(
+            {imgGFBAK1, 60 * p.column, 60 * p.row, 60 * p.column + 60, 60 * p.row + 60, int(p.x), int(p.y)});
+    EXPECT_TRUE(refblit::DrawnAs(blits));
 }
 
 TEST_F(PlayerShipTest, EachWaveIsARingTurnedTowardsTheScreenCorner) {

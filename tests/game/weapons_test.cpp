@@ -1,5 +1,6 @@
 // The ship's guns: autofire cadence, volley placement and flight, and the laser with its hits.
 #include "game/collision.h"
+#include "support/reference_blits.h"
 #include "support/ship_fixture.h"
 
 #include <vector>
@@ -132,36 +133,72 @@ TEST_F(WeaponsTest, AtDoubleRateFromTheStartPositionEveryRecordIsStillBusyWhenIt
     EXPECT_EQ(VolleyFrames(2), (std::vector<int>{2}));
 }
 
-TEST_F(WeaponsTest, MuzzleFlashesShowOnce) {
-    playerState.x = 150;
-    playerState.y = 400;
-    powerUpItem.poweredUp = 1;
-    playerState.mainMuzzleFlash = 1;
-    playerState.rearMuzzleFlash = 1;
-    qeDraw::ClearBackBuffer();
-    DrawPlayerShots();
-    EXPECT_GT(DrawnPixels(145, 385, 215, 435), 0); // the main flash
-    EXPECT_GT(DrawnPixels(118, 405, 242, 475), 0); // the powered rear flash
-    EXPECT_EQ((std::array{playerState.mainMuzzleFlash, playerState.rearMuzzleFlash}), (std::array{0, 0}));
-    qeDraw::ClearBackBuffer();
-    DrawPlayerShots();
-    EXPECT_EQ(DrawnPixels(0, 0, ScreenW, ScreenH), 0);
+TEST_F(WeaponsTest, MuzzleFlashesShowOnceWhereTheShipIs) {
+    using refblit::Blit;
+    // The ship at (150, 400) after truncation.
+    const Blit mainFlash{imgFLHST12, 0, 0, 70, 50, 145, 385};
+    const Blit rearFlash{imgFLHST2, 0, 0, 70, 36, 145, 385};
+    const Blit poweredRearFlash{imgFLHST22, 0, 0, 124, 70, 118, 405};
+    struct Case {
+        int powered, mainFlag, rearFlag;
+        std::vector<Blit> blits;
+    };
+    const Case cases[] = {
+        {0, 1, 0, {mainFlash}},
+        {1, 1, 0, {mainFlash}},
+        {0, 0, 1, {rearFlash}},
+        {1, 0, 1, {rearFlash, poweredRearFlash}},
+        {1, 1, 1, {mainFlash, rearFlash, poweredRearFlash}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "powered " << c.powered << " main " << c.mainFlag << " rear " << c.rearFlag);
+        playerState.x = 150.7f;
+        playerState.y = 400.6f;
+        powerUpItem.poweredUp = c.powered;
+        playerState.mainMuzzleFlash = c.mainFlag;
+        playerState.rearMuzzleFlash = c.rearFlag;
+        qeDraw::ClearBackBuffer();
+        DrawPlayerShots();
+        EXPECT_TRUE(refblit::DrawnAs(c.blits));
+        EXPECT_EQ((std::array{playerState.mainMuzzleFlash, playerState.rearMuzzleFlash}), (std::array{0, 0}));
+        qeDraw::ClearBackBuffer();
+        DrawPlayerShots();
+        EXPECT_TRUE(refblit::NothingDrawn());
+    }
 }
 
 TEST_F(WeaponsTest, ShotsAreDrawnWithTheirBandsPicture) {
-    playerState.x = 150;
-    playerState.y = 400;
-    PlaceShotVolley_Rear(1, 27, 53, 79, 105, 131);
+    struct Band {
+        bool rear;
+        int band;
+        const int* pic;
+        int left; // of the 60 x 60 cell
+    };
+    const Band bands[] = {
+        {false, 0, &imgSFLH6, 0},   {false, 1, &imgSFLH7, 0},   {false, 2, &imgSFLH8, 0},
+        {true, 0, &imgSFLHV1, 120}, {true, 1, &imgSFLHV2, 0},   {true, 2, &imgSFLHV2, 60},
+        {true, 3, &imgSFLHV2, 120}, {true, 4, &imgSFLHV2, 180}, {true, 5, &imgSFLHV2, 240},
+    };
+    // One flying record in each band, each in a place of its own; main shots are drawn first.
+    std::vector<refblit::Blit> blits;
+    for (int i = 0; i < int(std::size(bands)); ++i) {
+        const Band& b = bands[size_t(i)];
+        const int x = 70 * (i % 5) + 3, y = 40 + 90 * (i / 5) + 7 * i;
+        PlayerShot& s = (b.rear ? rearShots.data() : mainShots.data())[5 + ShotBand * b.band];
+        s = PlayerShot{x, y, 2, 10, 1};
+        blits.push_back({*b.pic, b.left, 0, b.left + 60, 60, x, y});
+    }
     playerState.mainMuzzleFlash = 0;
     playerState.rearMuzzleFlash = 0;
     qeDraw::ClearBackBuffer();
     DrawPlayerShots();
-    EXPECT_GT(DrawnPixels(150, 362, 210, 422), 0);
-    EXPECT_GT(DrawnPixels(135, 428, 195, 488), 0);
+    EXPECT_TRUE(refblit::DrawnAs(blits));
     rearShots = {};
+    mainShots = {};
     qeDraw::ClearBackBuffer();
     DrawPlayerShots();
-    EXPECT_EQ(DrawnPixels(0, 0, ScreenW, ScreenH), 0);
+    EXPECT_TRUE(refblit::NothingDrawn());
 }
 
 TEST_F(WeaponsTest, MainVolleyFansOutOnlyWithThePowerUp) {
@@ -185,36 +222,60 @@ TEST_F(WeaponsTest, MainVolleyFansOutOnlyWithThePowerUp) {
         EXPECT_EQ(s.attached, 1);
 }
 
-TEST_F(WeaponsTest, RearVolleyFlightPerBand) {
+TEST_F(WeaponsTest, EveryBandOfBothArraysIsPlacedAndFliesByItsRule) {
     struct Band {
+        bool rear;
+        int band;
+        bool poweredOnly;
         int x, y;   // placed relative to the ship
-        int dx, dy; // per frame, unpowered
+        int dx, dy; // per frame, unpowered; powered twice that
     };
-    const std::array<Band, 6> bands = {{
-        {0, -38, 0, -10},
-        {-15, 28, -2, 10},
-        {-15, 28, -1, 10},
-        {0, 28, 0, 10},
-        {15, 28, 1, 10},
-        {15, 28, 2, 10},
-    }};
+    const Band bands[] = {
+        {false, 0, false, 0, -38, 0, -10}, {false, 1, true, -15, -38, -2, -10},
+        {false, 2, true, 15, -38, 2, -10}, {true, 0, false, 0, -38, 0, -10},
+        {true, 1, false, -15, 28, -2, 10}, {true, 2, false, -15, 28, -1, 10},
+        {true, 3, false, 0, 28, 0, 10},    {true, 4, false, 15, 28, 1, 10},
+        {true, 5, false, 15, 28, 2, 10},
+    };
+    const int frames = 3;
     for (int powered : {0, 1}) {
         SCOPED_TRACE(powered);
         ResetShots();
+        // A step left over from an earlier shot: the straight bands keep it and must not use it.
+        for (PlayerShot& s : mainShots)
+            s.stepX = 7;
+        for (PlayerShot& s : rearShots)
+            s.stepX = 7;
         powerUpItem.poweredUp = powered;
-        playerState.x = 150;
-        playerState.y = 300;
+        playerState.x = 150.9f;
+        playerState.y = 300.9f;
+        PlaceShotVolley_Main(5, 31, 57);
         PlaceShotVolley_Rear(5, 31, 57, 83, 109, 135);
         EXPECT_EQ(playerState.rearMuzzleFlash, 1);
-        EXPECT_EQ(playerState.mainMuzzleFlash, 1); // set by the straight backward shot
-        for (int b = 0; b < 6; ++b)
-            ASSERT_TRUE(MovePlayerShot_Rear(5 + ShotBand * b));
-        int scale = powered ? 2 : 1;
-        for (int b = 0; b < 6; ++b) {
-            SCOPED_TRACE(b);
-            const PlayerShot& s = rearShots[size_t(5 + ShotBand * b)];
-            EXPECT_EQ(s.x, 150 + bands[size_t(b)].x + scale * bands[size_t(b)].dx);
-            EXPECT_EQ(s.y, 300 + bands[size_t(b)].y + scale * bands[size_t(b)].dy);
+        EXPECT_EQ(playerState.mainMuzzleFlash, 1);
+        for (int f = 0; f < frames; ++f) {
+            for (int i = 0; i < MainShotCount; ++i) {
+                if (mainShots[size_t(i)].active) {
+                    ASSERT_TRUE(MovePlayerShot_Main(i));
+                }
+            }
+            for (int i = 0; i < RearShotCount; ++i) {
+                if (rearShots[size_t(i)].active) {
+                    ASSERT_TRUE(MovePlayerShot_Rear(i));
+                }
+            }
+        }
+        const int scale = powered ? 2 : 1;
+        for (const Band& b : bands) {
+            SCOPED_TRACE(testing::Message() << (b.rear ? "rear" : "main") << " band " << b.band);
+            const PlayerShot& s = (b.rear ? rearShots.data() : mainShots.data())[5 + ShotBand * b.band];
+            if (b.poweredOnly && !powered) {
+                EXPECT_EQ((std::array{s.active, s.x, s.y}), (std::array{0, -500, 500}));
+                continue;
+            }
+            EXPECT_EQ(s.active, 1);
+            EXPECT_EQ(s.x, 150 + b.x + frames * scale * b.dx);
+            EXPECT_EQ(s.y, 300 + b.y + frames * scale * b.dy);
         }
     }
 }
@@ -255,19 +316,36 @@ TEST_F(WeaponsTest, TheLaserRunsAnEightyOneStepCycleOnlyWhilePoweredUp) {
 }
 
 TEST_F(WeaponsTest, TheLeftHalfShowsOnSteps1To16AndTheRightHalfOn41To56) {
+    // The laser's sixteen pictures, in the order of its frames.
+    const std::array<const int*, 16> pictures = {
+        &imgMYRCL51G, &imgMYRCL52G, &imgMYRCL53G, &imgMYRCL54G, &imgMYRCL55G, &imgMYRCL56G,
+        &imgMYRCL57G, &imgMYRCL58G, &imgMYRCL59G, &imgMYRCL60G, &imgMYRCL61G, &imgMYRCL62G,
+        &imgMYRCL63G, &imgMYRCL64G, &imgMYRCL65G, &imgMYRCL66G,
+    };
     powerUpItem.poweredUp = 1;
-    playerState.x = 150;
-    playerState.y = 400;
-    PlaceShotVolley_Main(1, 27, 53);
-    for (int i = 0; i < 81; ++i) {
+    playerState.x = 150.8f;
+    playerState.y = 400.7f;
+    PlaceShotVolley_Main(1, 27, 53); // attaches the segments
+    // The panel at (ship x, ship y - 160); the left half at (ship x - 90, ship y - 170), the right
+    // half at (ship x + 30, ship y - 170).
+    const refblit::Blit panel{imgRPANEL3R, 0, 0, 60, 50, 150, 240};
+    for (int s = 1; s <= 81; ++s) {
+        SCOPED_TRACE(s);
         qeDraw::ClearBackBuffer();
         RunRayBeam();
-        int s = playerState.laserStep == 0 ? 81 : playerState.laserStep;
-        SCOPED_TRACE(s);
-        // The halves beside the panel (150..210, 240..290).
-        EXPECT_EQ(DrawnPixels(60, 230, 150, 510) > 0, s >= 1 && s <= 16);
-        EXPECT_EQ(DrawnPixels(210, 230, 300, 510) > 0, s >= 41 && s <= 56);
-        EXPECT_GT(DrawnPixels(150, 240, 210, 290), 0);
+        ASSERT_EQ(playerState.laserStep, s % 81);
+        std::vector<refblit::Blit> blits = {panel};
+        if (s >= 1 && s <= 16)
+            blits.push_back({*pictures[size_t(s - 1)], 0, 0, 120, 280, 60, 230});
+        if (s >= 41 && s <= 56)
+            blits.push_back({*pictures[size_t(s - 41)], 120, 0, 240, 280, 180, 230});
+        EXPECT_TRUE(refblit::DrawnAs(blits));
+    }
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ((std::array{laserSegments[size_t(i)].x, laserSegments[size_t(i)].y}),
+                  (std::array{60, 230}));
+        EXPECT_EQ((std::array{laserSegments[size_t(16 + i)].x, laserSegments[size_t(16 + i)].y}),
+                  (std::array{180, 230}));
     }
 }
 
