@@ -58,13 +58,16 @@ void DrawBackgroundPlane(BackgroundPlane& plane, const PlaneSchedule& schedule) 
         if (schedule.windows[w].from <= clock && clock <= schedule.windows[w].to)
             speed += schedule.windows[w].speed;
     const int picture = *schedule.picture;
-    BackgroundTile& last = plane[PlaneTileCount - 1];
+    // The whole stack restarts in the frame in which its last tile, after this frame's move, has
+    // come down to the restart line; every tile is tested against that same position, so the
+    // plane goes on from its start instead of leaving all but its last tile far below the screen.
+    const float lastMoved = plane[PlaneTileCount - 1].y + speed * dt;
+    const bool restart = schedule.restartAtZero ? lastMoved >= 0 : lastMoved > 0;
     for (int i = 0; i < PlaneTileCount; ++i) {
         BackgroundTile& tile = plane[size_t(i)];
         qeDraw::DrawObject(int(tile.x), int(tile.y), picture, 0, 0, 440, 480);
         tile.x = float(FieldX0 - 40);
         tile.y += speed * dt;
-        bool restart = schedule.restartAtZero ? last.y >= 0 : last.y > 0;
         if (restart) {
             tile.x = float(FieldX0 - 40);
             tile.y = TileStartY(i);

@@ -7,10 +7,12 @@
 #include "game/state.h"
 #include "platform/headless_audio.h"
 #include "platform/random.h"
+#include "support/blit_reference.h"
 #include "support/game_fixture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -224,6 +226,126 @@ TEST_F(BossScriptTest, WarningWaitsBelowThenRisesAndIsParkedAboveTheScreen) {
         }
         EXPECT_TRUE(parked);
         EXPECT_EQ(float(risingFrames), std::ceil((float(ScreenH) + 480) / rise + 1e-3f));
+    }
+}
+
+// The three scripts as written, a row per segment: a window of the script clock (open at its
+// start where marked) that sets the position (x from the field's left edge) or moves it at the
+// given speeds in pixels per second.
+struct Segment {
+    float from, to;
+    bool openStart;
+    bool set;
+    float x, y; // the position set, or the speeds moved at
+};
+struct Script {
+    const BossCalls* boss;
+    std::vector<Segment> segments;
+    float wrapAt, wrapTo;
+};
+constexpr bool Closed = false, Open = true, SetTo = true, MoveBy = false;
+const Script Scripts[] = {
+    {&One,
+     {
+         {60, 90, Open, SetTo, -40, -360},
+         {91, 135, Closed, MoveBy, 0, 80},
+         {135, 162, Closed, SetTo, -40, 0},
+     },
+     160,
+     138},
+    {&Two,
+     {
+         {60, 90, Open, SetTo, -70, -400},
+         {91, 135, Closed, MoveBy, 0, 93},
+         {135, 162, Closed, SetTo, -70, 0},
+         {162, 171, Closed, MoveBy, 80, 0},
+         {172, 190, Closed, MoveBy, -80, 0},
+         {191, 200, Closed, MoveBy, 80, 0},
+         {201, 210, Closed, MoveBy, 100, 0},
+         {211, 220, Closed, MoveBy, -100, 0},
+         {221, 230, Closed, MoveBy, -100, 0},
+         {231, 240, Closed, MoveBy, 100, 0},
+         {241, 250, Closed, SetTo, -70, 0},
+         {251, 270, Closed, MoveBy, 100, 0},
+         {271, 290, Closed, MoveBy, -100, 0},
+         {291, 310, Closed, MoveBy, -100, 0},
+         {311, 330, Closed, MoveBy, 100, 0},
+     },
+     331,
+     145},
+    {&Three,
+     {
+         {0, 30, Open, SetTo, -40, -480},        {31, 75, Closed, MoveBy, 0, 104},
+         {75, 90, Closed, SetTo, -40, 0},        {91, 115, Closed, MoveBy, 0, 60},
+         {116, 140, Closed, MoveBy, 0, -60},     {141, 162, Closed, SetTo, -40, 0},
+         {162, 171, Closed, MoveBy, 80, 0},      {172, 190, Closed, MoveBy, -80, 0},
+         {191, 200, Closed, MoveBy, 80, 0},      {201, 210, Closed, MoveBy, 100, 50},
+         {211, 220, Closed, MoveBy, -100, -50},  {221, 230, Closed, MoveBy, -100, 50},
+         {231, 240, Closed, MoveBy, 100, -50},   {240, 250, Closed, SetTo, -40, 0},
+         {250, 260, Closed, MoveBy, 150, 0},     {261, 280, Closed, MoveBy, -150, 0},
+         {281, 290, Closed, MoveBy, 150, 0},     {291, 300, Closed, MoveBy, 200, 100},
+         {301, 310, Closed, MoveBy, -200, -100}, {311, 320, Closed, MoveBy, -200, 100},
+         {321, 330, Closed, MoveBy, 200, -100},
+     },
+     331,
+     80},
+};
+
+// Every segment just before, at and just after both of its ends and in its middle: the boss ends
+// where the written segments that hold the clock put it, in table order, and the clock wraps.
+TEST_F(BossScriptTest, EverySegmentAtBothEndsAndInItsMiddle) {
+    for (const Script& s : Scripts) {
+        for (const Segment& seg : s.segments) {
+            const float mid = std::floor((seg.from + seg.to) / 2) + 0.5f;
+            for (float c : {seg.from - ExactStep, seg.from, seg.from + ExactStep, mid, seg.to - ExactStep,
+                            seg.to, seg.to + ExactStep}) {
+                if (c < 0)
+                    continue;
+                SCOPED_TRACE(std::string(s.boss->name) + " [" + std::to_string(int(seg.from)) + ", " +
+                             std::to_string(int(seg.to)) + "] at " + std::to_string(c));
+                float x = float(FieldX0) + 10, y = 20;
+                for (const Segment& w : s.segments) {
+                    const bool holds = (w.openStart ? w.from < c : w.from <= c) && c <= w.to;
+                    if (!holds)
+                        continue;
+                    if (w.set) {
+                        x = float(FieldX0) + w.x;
+                        y = w.y;
+                    } else {
+                        x += w.x * dt;
+                        y += w.y * dt;
+                    }
+                }
+                BossState& b = *s.boss->boss;
+                b.x = float(FieldX0) + 10;
+                b.y = 20;
+                b.scriptClock = c - 10 * ExactStep;
+                s.boss->move();
+                EXPECT_EQ(b.x, x);
+                EXPECT_EQ(b.y, y);
+                EXPECT_EQ(b.scriptClock, c >= s.wrapAt ? s.wrapTo : c);
+            }
+        }
+    }
+}
+
+// Inside each moving window alone, one frame moves the boss by exactly its speeds over the step,
+// signs included (boss 2's sway [221, 230] goes left at 100, as [211, 220] before it).
+TEST_F(BossScriptTest, EveryMovingSegmentMovesAtItsSpeedsAndSigns) {
+    for (const Script& s : Scripts) {
+        for (const Segment& seg : s.segments) {
+            if (seg.set)
+                continue;
+            SCOPED_TRACE(std::string(s.boss->name) + " [" + std::to_string(int(seg.from)) + ", " +
+                         std::to_string(int(seg.to)) + "]");
+            BossState& b = *s.boss->boss;
+            b.x = float(FieldX0) + 10;
+            b.y = 20;
+            b.scriptClock = std::floor((seg.from + seg.to) / 2) + 0.5f - 10 * ExactStep;
+            s.boss->move();
+            EXPECT_EQ((b.x - float(FieldX0) - 10) * 16, seg.x);
+            EXPECT_EQ((b.y - 20) * 16, seg.y);
+        }
     }
 }
 
@@ -686,6 +808,272 @@ TEST_F(BossDefeatTest, ForcedDefeatAtTheTimeOutRunsTwiceAFrame) {
         EXPECT_EQ(scene, d.next);
         EXPECT_EQ(d.boss->boss->hitPoints, d.fullHitPoints);
         EXPECT_EQ(d.boss->boss->defeatClock, 0.0f);
+    }
+}
+
+// ---- Cells and sizes, compared with a reference blit ------------------------------------------
+
+// A picture whose every pixel differs from every other (a shifted or wrong cell shows), with
+// colour-key holes in a chequer when `holes`, so that what lies under it shows through.
+drawtest::Picture Distinct(int w, int h, int tag, bool holes) {
+    return drawtest::MakePicture(w, h, [=](int x, int y) -> uint32_t {
+        if (holes && (x / 16 + y / 16) % 2 == 0)
+            return 0;
+        return uint32_t(tag & 3) << 22 | (1 + uint32_t(y) * uint32_t(w) + uint32_t(x));
+    });
+}
+
+class BossCellTest : public BossPictureTest {
+  protected:
+    drawtest::Picture UseDistinct(int& handle, int w, int h, bool holes = false) {
+        const int tag = ++loaded;
+        handle = LoadPicture("IMAGE/D" + std::to_string(tag) + ".BMP", Distinct(w, h, tag, holes));
+        EXPECT_GT(handle, 0);
+        return blitref::SpritePicture(handle);
+    }
+};
+
+// Each boss picture is drawn whole at the boss's place and no wider or taller than its size (the
+// loaded pictures are larger, and the boss stands so that its right and bottom edges show).
+TEST_F(BossCellTest, BossAndWarningPicturesHaveTheirSizes) {
+    struct Case {
+        const BossCalls* boss;
+        int* handle;
+        float hitPoints;
+        int w, h;
+        WarningPicture* warning; // drawn by the mover instead, when set
+    };
+    const Case cases[] = {
+        {&One, &imgBOSS11, 1020, 440, 360, nullptr},     {&One, &imgBOS111, 1020, 480, 480, &warningOne},
+        {&Two, &imgBOSS71, 1000, 500, 400, nullptr},     {&Two, &imgBOSS71_1, 400, 500, 400, nullptr},
+        {&Two, &imgBOSS71_2, 200, 500, 400, nullptr},    {&Two, &imgBOSS71_3, 100, 500, 400, nullptr},
+        {&Two, &imgBOSS71, 1000, 500, 400, &warningTwo}, {&Three, &imgBOSS41, 1000, 440, 380, nullptr},
+        {&Three, &imgBOSS41_1, 400, 440, 380, nullptr},  {&Three, &imgBOSS41_2, 200, 440, 380, nullptr},
+        {&Three, &imgBOSS41_3, 100, 440, 380, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.boss->name) + " " + std::to_string(k.w) + " x " + std::to_string(k.h) +
+                     " at " + std::to_string(k.hitPoints));
+        const int slot = *k.handle;
+        const drawtest::Picture picture = UseDistinct(*k.handle, k.w + 24, k.h + 24);
+        ResetEnemyObjects();
+        qeDraw::ClearBackBuffer();
+        const float x = float(FieldX0 + 350 - k.w), y = float(ScreenH - 40 - k.h);
+        if (k.warning) {
+            *k.warning = {x, y, 0};
+            k.boss->boss->scriptClock = 5 - 10 * ExactStep;
+            k.boss->move();
+        } else {
+            BossState& b = *k.boss->boss;
+            b.x = x;
+            b.y = y;
+            b.hitPoints = k.hitPoints;
+            k.boss->draw();
+        }
+        drawtest::Picture expected = blitref::Blank();
+        blitref::Blit(expected, picture, 0, 0, k.w, k.h, int(x), int(y));
+        EXPECT_TRUE(blitref::BackBufferIs(expected));
+        *k.handle = slot;
+    }
+}
+
+// Three frames of damage bursts from the cell before the last: each of the eight records shows
+// its cell where it was placed the frame before, under the boss picture, and its cell wraps from
+// 3 to 0; the new places are drawn from the generator as x then y per record.
+TEST_F(BossCellTest, BurstCellsWrapUnderTheBossPicture) {
+    const drawtest::Picture blast = UseDistinct(imgBBAK1B, 4 * 160, 160);
+    struct Case {
+        const BossCalls* boss;
+        float hitPoints;
+        int* picture;
+        int w, h;
+    };
+    const Case cases[] = {
+        {&One, 500, &imgBOSS11, 440, 360},
+        {&Two, 300, &imgBOSS71_2, 500, 400},
+        {&Three, 150, &imgBOSS41_3, 440, 380},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.boss->name);
+        const drawtest::Picture picture = UseDistinct(*k.picture, k.w, k.h, true);
+        ResetEnemyObjects();
+        BossState& b = *k.boss->boss;
+        b.x = float(FieldX0) - 40;
+        b.y = 150;
+        b.hitPoints = k.hitPoints;
+        std::array<BossExplosion, 8> model{};
+        for (int i = 0; i < 8; ++i)
+            model[size_t(i)] = {(2 + i) % 4, float(FieldX0 - 30 + 45 * i) + 0.5f, float(10 + 30 * i)};
+        sharedExplosions = model;
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(frame);
+            drawtest::Picture expected = blitref::Blank();
+            for (const BossExplosion& e : model)
+                blitref::BlitCell(expected, blast, e.frame, 160, 160, int(e.x), int(e.y));
+            blitref::Blit(expected, picture, 0, 0, k.w, k.h, int(b.x), int(b.y));
+            plat::SeedRandom(uint32_t(40 + frame));
+            for (BossExplosion& e : model) {
+                e.frame = e.frame == 3 ? 0 : e.frame + 1;
+                e.x = b.x + float(plat::Random() % 440) - 100;
+                e.y = b.y + float(plat::Random() % 360) - 100;
+            }
+            plat::SeedRandom(uint32_t(40 + frame));
+            qeDraw::ClearBackBuffer();
+            k.boss->draw();
+            EXPECT_TRUE(blitref::BackBufferIs(expected));
+            for (int i = 0; i < 8; ++i) {
+                EXPECT_EQ(sharedExplosions[size_t(i)].frame, model[size_t(i)].frame) << i;
+                EXPECT_EQ(sharedExplosions[size_t(i)].x, model[size_t(i)].x) << i;
+                EXPECT_EQ(sharedExplosions[size_t(i)].y, model[size_t(i)].y) << i;
+            }
+        }
+    }
+}
+
+// Rocks at the points of the boss's table, in the current cell, over the boss picture: the two
+// "90" points first, then, at 70 or below, the two "70" points. Three frames from the cell before
+// the last: cells 8, 9 and 0, each one falling by its own step.
+TEST_F(BossCellTest, RockCellsAtTheirPointsWrapAfterTheLast) {
+    const drawtest::Picture rocks = UseDistinct(imgZBAK3B, 10 * 80, 80);
+    struct Point {
+        int x, stepY, offY; // (bx + x, by + stepY f + offY)
+    };
+    struct Case {
+        const BossCalls* boss;
+        int* picture;
+        int w, h;
+        Point ninety[2], seventy[2];
+    };
+    const Case cases[] = {
+        {&One, &imgBOSS11, 440, 360, {{140, 28, 50}, {220, 28, 50}}, {{60, 28, 100}, {300, 28, 100}}},
+        {&Two, &imgBOSS71_3, 500, 400, {{150, 28, 70}, {270, 28, 70}}, {{90, 28, 0}, {330, 28, 0}}},
+        {&Three, &imgBOSS41_3, 440, 380, {{140, 28, 70}, {220, 28, 70}}, {{60, 19, 150}, {300, 19, 150}}},
+    };
+    for (const Case& k : cases) {
+        const drawtest::Picture picture = UseDistinct(*k.picture, k.w, k.h, true);
+        for (float h : {90.0f, 70.0f}) {
+            SCOPED_TRACE(std::string(k.boss->name) + " at " + std::to_string(h));
+            ResetEnemyObjects();
+            BossState& b = *k.boss->boss;
+            b.x = float(FieldX0) - 60 + 0.75f;
+            b.y = 20.5f;
+            b.hitPoints = h;
+            b.rockFrame = 8;
+            b.defeatClock = -1000;
+            int f = 8;
+            for (int frame = 0; frame < 3; ++frame) {
+                SCOPED_TRACE(f);
+                drawtest::Picture expected = blitref::Blank();
+                blitref::Blit(expected, picture, 0, 0, k.w, k.h, int(b.x), int(b.y));
+                auto rock = [&](const Point& p) {
+                    blitref::BlitCell(expected, rocks, f, 80, 80, int(b.x + float(p.x)),
+                                      int(b.y + float(p.stepY * f + p.offY)));
+                };
+                for (const Point& p : k.ninety)
+                    rock(p);
+                if (h <= 70)
+                    for (const Point& p : k.seventy)
+                        rock(p);
+                qeDraw::ClearBackBuffer();
+                k.boss->draw();
+                EXPECT_TRUE(blitref::BackBufferIs(expected));
+                f = f == 9 ? 0 : f + 1;
+                EXPECT_EQ(b.rockFrame, f);
+            }
+        }
+    }
+}
+
+// Three frames of the defeat show from the cells before the last: the large set's cells (4 of 160)
+// and then the small set's (10 of 60) over the boss picture, each record where the frame before
+// placed it; then the places drawn anew, large records x then y, then small records.
+TEST_F(BossCellTest, DefeatCellsWrapOverTheBossPicture) {
+    const drawtest::Picture large = UseDistinct(imgBBAK1B, 4 * 160, 160);
+    const drawtest::Picture small = UseDistinct(imgZBAK1B, 10 * 60, 60);
+    struct Case {
+        const BossCalls* boss;
+        std::span<BossExplosion> large, small;
+        int spreadX, largeY, smallY;
+        int* picture;
+        int w, h;
+    };
+    const Case cases[] = {
+        {&One, sharedExplosions, bossOneSmallExplosions, 440, 360, 360, &imgBOSS11, 440, 360},
+        {&Two, bossTwoLargeExplosions, bossTwoSmallExplosions, 500, 350, 350, &imgBOSS71_3, 500, 400},
+        {&Three, bossThreeLargeExplosions, bossThreeSmallExplosions, 440, 320, 310, &imgBOSS41_3, 440, 380},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.boss->name);
+        const drawtest::Picture picture = UseDistinct(*k.picture, k.w, k.h, true);
+        ResetEnemyObjects();
+        BossState& b = *k.boss->boss;
+        b.x = float(FieldX0) - 50;
+        b.y = 30;
+        b.hitPoints = 0;
+        std::vector<BossExplosion> bigModel, smallModel;
+        for (int i = 0; i < 8; ++i)
+            bigModel.push_back({(2 + i) % 4, float(FieldX0 - 60 + 45 * i), float(20 + 35 * i) + 0.25f});
+        for (int i = 0; i < 6; ++i)
+            smallModel.push_back({(8 + i) % 10, float(FieldX0 + 10 + 55 * i) + 0.5f, float(300 + 20 * i)});
+        std::copy(bigModel.begin(), bigModel.end(), k.large.begin());
+        std::copy(smallModel.begin(), smallModel.end(), k.small.begin());
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(frame);
+            drawtest::Picture expected = blitref::Blank();
+            blitref::Blit(expected, picture, 0, 0, k.w, k.h, int(b.x), int(b.y));
+            for (const BossExplosion& e : bigModel)
+                blitref::BlitCell(expected, large, e.frame, 160, 160, int(e.x), int(e.y));
+            for (const BossExplosion& e : smallModel)
+                blitref::BlitCell(expected, small, e.frame, 60, 60, int(e.x), int(e.y));
+            plat::SeedRandom(uint32_t(70 + frame));
+            for (BossExplosion& e : bigModel) {
+                e.frame = e.frame == 3 ? 0 : e.frame + 1;
+                e.x = b.x + float(plat::Random() % k.spreadX) - 100;
+                e.y = b.y + float(plat::Random() % k.largeY);
+            }
+            for (BossExplosion& e : smallModel) {
+                e.frame = e.frame == 9 ? 0 : e.frame + 1;
+                e.x = b.x + float(plat::Random() % k.spreadX) - 40;
+                e.y = b.y + float(plat::Random() % k.smallY);
+            }
+            plat::SeedRandom(uint32_t(70 + frame));
+            qeDraw::ClearBackBuffer();
+            k.boss->draw();
+            EXPECT_TRUE(blitref::BackBufferIs(expected));
+            for (int i = 0; i < 8; ++i) {
+                EXPECT_EQ(k.large[size_t(i)].frame, bigModel[size_t(i)].frame) << i;
+                EXPECT_EQ(k.large[size_t(i)].x, bigModel[size_t(i)].x) << i;
+                EXPECT_EQ(k.large[size_t(i)].y, bigModel[size_t(i)].y) << i;
+            }
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_EQ(k.small[size_t(i)].frame, smallModel[size_t(i)].frame) << i;
+                EXPECT_EQ(k.small[size_t(i)].x, smallModel[size_t(i)].x) << i;
+                EXPECT_EQ(k.small[size_t(i)].y, smallModel[size_t(i)].y) << i;
+            }
+        }
+    }
+}
+
+// The explosion sound: eight per frame in a burst band (one per record), one per frame of the
+// defeat show, none otherwise.
+TEST_F(BossDefeatTest, ExplosionSoundsPerFrame) {
+    struct Case {
+        float hitPoints;
+        int plays;
+    };
+    const Case cases[] = {{1000, 0}, {530, 8}, {500, 8}, {470, 0}, {330, 8}, {300, 8}, {270, 0},
+                          {180, 8},  {150, 8}, {120, 0}, {90, 0},  {0, 1},   {-200, 1}};
+    for (const BossCalls* boss : {&One, &Two, &Three}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(boss->name) + " at " + std::to_string(k.hitPoints));
+            ResetEnemyObjects();
+            boss->boss->hitPoints = k.hitPoints;
+            for (int frame = 0; frame < 2; ++frame) {
+                const int before = BomPlays();
+                boss->draw();
+                EXPECT_EQ(BomPlays() - before, k.plays);
+            }
+        }
     }
 }
 
