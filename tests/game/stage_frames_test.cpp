@@ -43,6 +43,12 @@ class StageFramesTest : public StageTest {
         EXPECT_GT(shown, 20) << what;
     }
 
+    static size_t PoolBytes(const BulletPool& pool) {
+        size_t bytes = 0;
+        ForEachRecord(pool, [&](auto& r, int) { bytes += sizeof r; });
+        return bytes;
+    }
+
     // The pixels that a draw call puts on a black back buffer, as a picture.
     static drawtest::Picture DrawnAlone(const std::function<void()>& draw) {
         qeDraw::ClearBackBuffer();
@@ -506,6 +512,62 @@ TEST_F(StageFramesTest, EachSmallEnemySlotMovesByItsPatternAndIsDrawnAsItsKind) 
             EXPECT_EQ(misses, 0) << what;
         }
     }
+}
+
+// Every pool is moved before it is drawn: in a frame after a volley, each flying pool, alone in
+// the field, shows exactly where its records are at the end of the frame. (A pool of the animated
+// drawer steps its cells as it draws, so it is compared with its cells stepped back.)
+TEST_F(StageFramesTest, EachFlyingPoolIsDrawnWhereItsMoverLeftIt) {
+    struct Case {
+        const StageInfo* stage;
+        int c; // a count at which the timeline launches something
+    } cases[] = {{&StageOneInfo, 1},   {&StageOneInfo, 2300}, {&StageTwoInfo, 1},
+                 {&StageTwoInfo, 500}, {&StageThreeInfo, 30}, {&StageThreeInfo, 1250}};
+    int compared = 0;
+    for (const Case& c : cases) {
+        if (scene != c.stage->scene)
+            EnterStage(*c.stage);
+        for (int id = int(c.stage->firstPool); id <= int(c.stage->lastPool); ++id) {
+            const BulletPool& pool = BulletPools[id];
+            ResetEnemyObjects();
+            playerState.x = float(FieldX0 + 10);
+            playerState.y = 560;
+            HoldBoss(*c.stage->boss, 700);
+            c.stage->boss->attackCounter = c.c - 1;
+            FrameAt(*c.stage, 2000);
+            bool flying = false;
+            ForEachRecord(pool, [&](auto& r, int) { flying = flying || r.active != 0; });
+            if (!flying)
+                continue;
+            // This pool alone, and no further attack.
+            const std::vector<char> records(static_cast<char*>(pool.records),
+                                            static_cast<char*>(pool.records) + PoolBytes(pool));
+            ResetBossPools();
+            std::memcpy(pool.records, records.data(), records.size());
+            HoldBoss(*c.stage->boss, c.stage->attackBelow);
+            FrameAt(*c.stage, 2000);
+            const drawtest::Picture frame = drawtest::ReadSurface(qeDraw::BackBufferSurface());
+            if (pool.drawer == DrawerFamily::DrawAnimatedPool)
+                ForEachRecord(pool, [&](auto& r, int) {
+                    if constexpr (requires { r.frame; })
+                        if (r.active)
+                            r.frame = (r.frame + pool.art.cells - 1) % pool.art.cells;
+                });
+            const drawtest::Picture alone = DrawnAlone([&] { DrawPool(pool); });
+            int drawn = 0, misses = 0;
+            for (size_t p = 0; p < alone.px.size(); ++p) {
+                if (alone.px[p] == 0)
+                    continue;
+                ++drawn;
+                misses += frame.px[p] != alone.px[p] ? 1 : 0;
+            }
+            if (drawn == 0)
+                continue; // gone from the field
+            ++compared;
+            EXPECT_EQ(misses, 0) << pool.name << " at c = " << c.c;
+        }
+    }
+    EXPECT_GE(compared, 30);
 }
 
 } // namespace
