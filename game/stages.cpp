@@ -15,7 +15,15 @@
 #include "game/ship.h"
 #include "game/weapons.h"
 
+#include <type_traits>
+
 namespace {
+
+// Makes one call of the frame, reported first to a watching test.
+template <class... Args> void Call(void (*f)(Args...), std::type_identity_t<Args>... args) {
+    ReportStageCall(f, int(args)...);
+    f(args...);
+}
 
 constexpr int KeyY = 0x59;
 constexpr int MusicCountWrap = 100999999;
@@ -65,11 +73,11 @@ void CountMusicFrame() {
 }
 
 void DrawBackdrops(const StageSetup& stage) {
-    DrawBackgroundPlane_8();
-    RunStarfield(stage.starRange, stage.starBase);
+    Call(DrawBackgroundPlane_8);
+    Call(RunStarfield, stage.starRange, stage.starBase);
     for (void (*draw)() : stage.nearBackdrops)
         if (draw)
-            draw();
+            Call(draw);
 }
 
 // The stage clock, the boss's hit points and its counter are read afresh at
@@ -78,8 +86,8 @@ void DrawBackdrops(const StageSetup& stage) {
 void RunBoss(const StageBoss& b) {
     if (!(b.after < scoreState.stageClock && scoreState.stageClock < b.before))
         return;
-    b.move();
-    b.draw();
+    Call(b.move);
+    Call(b.draw);
     BossState& boss = *b.boss;
     if (0 < boss.hitPoints && boss.hitPoints < b.attackBelow) {
         boss.attackCounter += 1;
@@ -90,35 +98,35 @@ void RunBoss(const StageBoss& b) {
     }
     if (scoreState.stageClock >= b.timeOut) {
         boss.hitPoints = 0;
-        b.defeat();
+        Call(b.defeat);
     }
 }
 
 void RunPowerUp(const StageSetup& stage) {
-    DrawPowerUp();
-    MovePowerUp();
+    Call(DrawPowerUp);
+    Call(MovePowerUp);
     RunWindows(stage.powerUps, Ends::Closed, scoreState.stageClock);
 }
 
 void RunWeapons() {
-    DrawPlayerShots();
-    DrawSideMissiles_L();
-    DrawSideMissiles_R();
-    RunSideMissiles_L();
-    RunSideMissiles_R();
+    Call(DrawPlayerShots);
+    Call(DrawSideMissiles_L);
+    Call(DrawSideMissiles_R);
+    Call(RunSideMissiles_L);
+    Call(RunSideMissiles_R);
 }
 
 void RunSmallEnemies(const StageSetup& stage) {
     for (const EnemySlot& e : stage.enemies) {
-        MoveEnemy(e.slot, e.pattern);
-        DrawSmallEnemy(e.slot, e.kind);
+        Call(MoveEnemy, e.slot, e.pattern);
+        Call(DrawSmallEnemy, e.slot, e.kind);
     }
 }
 
 void RunCoins() {
     for (int i = 0; i < CoinSlots; ++i) {
-        DrawCoin(i);
-        MoveDroppedCoin(i);
+        Call(DrawCoin, i);
+        Call(MoveDroppedCoin, i);
     }
 }
 
@@ -143,52 +151,55 @@ void RunStep(const StageSetup& stage, StageStep step) {
         RunCoins();
         break;
     case StageStep::Player:
-        DrawPlayer();
+        Call(DrawPlayer);
         break;
     }
 }
 
-void MovePool(const BulletPool& pool) {
+// The mover of a pool of the boss families; the small enemies' shots are moved per enemy slot.
+void (*MoverOf(const BulletPool& pool))(const BulletPool&) {
     switch (pool.mover) {
     case MoverFamily::MoveFallingBullets:
-        MoveFallingBullets(pool);
-        break;
+        return MoveFallingBullets;
     case MoverFamily::MoveDriftingBullets:
-        MoveDriftingBullets(pool);
-        break;
+        return MoveDriftingBullets;
     case MoverFamily::MoveStreamBullets:
-        MoveStreamBullets(pool);
-        break;
+        return MoveStreamBullets;
     case MoverFamily::MoveAngledBullets:
-        MoveAngledBullets(pool);
-        break;
+        return MoveAngledBullets;
     case MoverFamily::MoveCurvingFan:
-        MoveCurvingFan(pool);
-        break;
+        return MoveCurvingFan;
     case MoverFamily::MoveHookShots:
-        MoveHookShots(pool);
-        break;
-    case MoverFamily::MoveEnemyAimedShot: // moved per enemy slot
+        return MoveHookShots;
+    case MoverFamily::MoveEnemyAimedShot:
     case MoverFamily::MoveEnemyLineShot:
         break;
     }
+    return nullptr;
+}
+
+void CallOnPool(void (*f)(const BulletPool&), const BulletPool& pool) {
+    if (f == nullptr)
+        return;
+    ReportStageCall(f, int(pool.id));
+    f(pool);
 }
 
 void RunStagePools(const StageSetup& stage) {
     for (int id = int(stage.firstPool); id <= int(stage.lastPool); ++id) {
-        MovePool(BulletPools[id]);
-        DrawPool(BulletPools[id]);
+        CallOnPool(MoverOf(BulletPools[id]), BulletPools[id]);
+        CallOnPool(DrawPool, BulletPools[id]);
     }
 }
 
 void RunSmallEnemyShots() {
     for (ShotLook s : AimedShotLooks) {
-        MoveEnemyAimedShot_XP01(s.slot);
-        DrawEnemyAimedShot_XP01(s.slot, s.look);
+        Call(MoveEnemyAimedShot_XP01, s.slot);
+        Call(DrawEnemyAimedShot_XP01, s.slot, s.look);
     }
     for (ShotLook s : LineShotLooks) {
-        MoveEnemyLineShot_XP02(s.slot);
-        DrawEnemyLineShot_XP02(s.slot, s.look);
+        Call(MoveEnemyLineShot_XP02, s.slot);
+        Call(DrawEnemyLineShot_XP02, s.slot, s.look);
     }
 }
 
@@ -199,7 +210,7 @@ void RunStageFrame(const StageSetup& stage) {
         return;
     if (stage.startsMusic)
         CountMusicFrame();
-    qeDraw::ClearBackBuffer();
+    Call(qeDraw::ClearBackBuffer);
     scoreState.stageClock += stage.clockRate * dt;
     DrawBackdrops(stage);
     for (StageStep step : stage.steps)
@@ -207,20 +218,20 @@ void RunStageFrame(const StageSetup& stage) {
     RunStagePools(stage);
     RunSmallEnemyShots();
     for (void (*particles)() : stage.particles)
-        particles();
-    RunRayBeam();
-    LatchSideMissile_L();
-    LatchSideMissile_R();
-    DrawStatus();
-    ShowContinue();
-    qeDraw::SetVSync(1);
-    qeDraw::PresentFrame();
+        Call(particles);
+    Call(RunRayBeam);
+    Call(LatchSideMissile_L);
+    Call(LatchSideMissile_R);
+    Call(DrawStatus);
+    Call(ShowContinue);
+    Call(qeDraw::SetVSync, 1);
+    Call(qeDraw::PresentFrame);
 
     if (scoreState.stageClock >= stage.shipMovesFrom)
-        MovePlayer();
-    ResolveHits();
-    MoveSideMissiles_L();
-    MoveSideMissiles_R();
+        Call(MovePlayer);
+    Call(ResolveHits);
+    Call(MoveSideMissiles_L);
+    Call(MoveSideMissiles_R);
 }
 
 void StageOneScene() {

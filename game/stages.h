@@ -9,6 +9,17 @@
 #include <limits>
 #include <span>
 
+// Lets a test follow a stage frame: when set, every call the frame makes is reported just before
+// it is made, as the function and its int arguments (0 for those it does not take; a bullet
+// pool's mover or drawer reports the pool's id). Null in play.
+using AnyFunction = void (*)();
+inline void (*watchStageCall)(AnyFunction function, int a, int b) = nullptr;
+
+inline void ReportStageCall(auto function, int a = 0, int b = 0) {
+    if (watchStageCall)
+        watchStageCall(reinterpret_cast<AnyFunction>(function), a, b);
+}
+
 // One call of a schedule: a function of no arguments, or of one int argument (a small enemy's slot).
 struct StageCall {
     void (*plain)() = nullptr;
@@ -21,10 +32,13 @@ struct StageCall {
 
     constexpr bool Empty() const { return plain == nullptr && withSlot == nullptr; }
     void operator()() const {
-        if (plain)
+        if (plain) {
+            ReportStageCall(plain);
             plain();
-        else
+        } else {
+            ReportStageCall(withSlot, slot);
             withSlot(slot);
+        }
     }
 };
 

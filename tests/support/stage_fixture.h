@@ -5,16 +5,27 @@
 #include "engine/draw.h"
 #include "engine/input.h"
 #include "engine/system.h"
+#include "game/backgrounds.h"
 #include "game/bosses.h"
+#include "game/collision.h"
+#include "game/drops.h"
 #include "game/enemies.h"
+#include "game/hud.h"
+#include "game/missiles.h"
+#include "game/particles.h"
 #include "game/scenes.h"
+#include "game/ship.h"
+#include "game/stages.h"
 #include "game/state.h"
+#include "game/weapons.h"
 #include "platform/headless_audio.h"
 #include "platform/headless_display.h"
 #include "support/game_fixture.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +46,137 @@ inline PoolTouches Pools(const std::string& stage, std::initializer_list<std::pa
 inline PoolTouches With(PoolTouches a, const PoolTouches& b) {
     a.insert(b.begin(), b.end());
     return a;
+}
+
+// One call of a stage frame as the frame reports it: the function and its int arguments (a pool's
+// mover and drawer report the pool's id).
+struct FrameCall {
+    AnyFunction function;
+    int a = 0, b = 0;
+    bool operator==(const FrameCall&) const = default;
+};
+
+// The names of the functions the tests expect, for the failure messages.
+inline std::map<AnyFunction, std::string>& CallNames() {
+    static std::map<AnyFunction, std::string> names;
+    return names;
+}
+inline FrameCall NamedCall(const char* name, auto function, int a = 0, int b = 0) {
+    const AnyFunction f = reinterpret_cast<AnyFunction>(function);
+    CallNames().emplace(f, name);
+    return {f, a, b};
+}
+// A call as the tests write it: CALL(MoveEnemy, 3, 3).
+#define CALL(f, ...) NamedCall(#f, f __VA_OPT__(, ) __VA_ARGS__)
+
+inline std::string Describe(const FrameCall& c) {
+    auto name = CallNames().find(c.function);
+    std::ostringstream s;
+    s << (name == CallNames().end() ? std::string("?") : name->second) << "(" << c.a << ", " << c.b << ")";
+    return s.str();
+}
+
+using FrameCalls = std::vector<FrameCall>;
+inline void Append(FrameCalls& to, const FrameCalls& calls) {
+    to.insert(to.end(), calls.begin(), calls.end());
+}
+
+// A row of a schedule as the tests transcribe it: a window and its calls.
+template <class V> struct ScheduleRow {
+    V low, high;
+    FrameCalls calls;
+};
+// The calls of every row holding v, row by row: closed windows hold their ends, open ones do not.
+template <class V> FrameCalls CallsAt(const std::vector<ScheduleRow<V>>& rows, V v, bool closed) {
+    FrameCalls calls;
+    for (const ScheduleRow<V>& r : rows)
+        if (closed ? (r.low <= v && v <= r.high) : (r.low < v && v < r.high))
+            Append(calls, r.calls);
+    return calls;
+}
+
+// The mover of a boss pool's family, as the frame reports it.
+inline FrameCall MoverCall(const BulletPool& pool) {
+    switch (pool.mover) {
+    case MoverFamily::MoveFallingBullets:
+        return CALL(MoveFallingBullets, int(pool.id));
+    case MoverFamily::MoveDriftingBullets:
+        return CALL(MoveDriftingBullets, int(pool.id));
+    case MoverFamily::MoveStreamBullets:
+        return CALL(MoveStreamBullets, int(pool.id));
+    case MoverFamily::MoveAngledBullets:
+        return CALL(MoveAngledBullets, int(pool.id));
+    case MoverFamily::MoveCurvingFan:
+        return CALL(MoveCurvingFan, int(pool.id));
+    case MoverFamily::MoveHookShots:
+        return CALL(MoveHookShots, int(pool.id));
+    default:
+        return {};
+    }
+}
+
+// Every pool from first to last in ascending id, its mover and then its drawer.
+inline FrameCalls PoolCalls(PoolId first, PoolId last) {
+    FrameCalls calls;
+    for (int id = int(first); id <= int(last); ++id) {
+        calls.push_back(MoverCall(BulletPools[id]));
+        calls.push_back(CALL(DrawPool, id));
+    }
+    return calls;
+}
+
+// The small enemies' shots, the same in every stage: the aimed shots of slots 0 to 8 and the
+// lines of slots 1, 2, 3, 4, 7 and 8, each moved and then drawn with its look.
+inline FrameCalls SmallEnemyShotCalls() {
+    FrameCalls calls;
+    const int aimedLooks[] = {0, 1, 1, 0, 0, 0, 0, 1, 1};
+    for (int i = 0; i <= 8; ++i) {
+        calls.push_back(CALL(MoveEnemyAimedShot_XP01, i));
+        calls.push_back(CALL(DrawEnemyAimedShot_XP01, i, aimedLooks[i]));
+    }
+    const std::pair<int, int> lineLooks[] = {{1, 0}, {2, 0}, {3, 1}, {4, 1}, {7, 0}, {8, 0}};
+    for (auto [i, look] : lineLooks) {
+        calls.push_back(CALL(MoveEnemyLineShot_XP02, i));
+        calls.push_back(CALL(DrawEnemyLineShot_XP02, i, look));
+    }
+    return calls;
+}
+
+// Records the calls of the frames run while it lives.
+class CallRecorder {
+  public:
+    CallRecorder() {
+        calls().clear();
+        watchStageCall = [](AnyFunction f, int a, int b) { calls().push_back({f, a, b}); };
+    }
+    ~CallRecorder() { watchStageCall = nullptr; }
+    CallRecorder(const CallRecorder&) = delete;
+    CallRecorder& operator=(const CallRecorder&) = delete;
+    static FrameCalls& calls() {
+        static FrameCalls recorded;
+        return recorded;
+    }
+};
+
+// Compares a frame's calls with the expected ones, naming the first difference and its
+// neighbours.
+inline ::testing::AssertionResult SameCalls(const FrameCalls& got, const FrameCalls& want) {
+    if (got == want)
+        return ::testing::AssertionSuccess();
+    size_t first = 0;
+    while (first < got.size() && first < want.size() && got[first] == want[first])
+        ++first;
+    auto around = [&](const FrameCalls& calls) {
+        std::string text;
+        const size_t from = first >= 3 ? first - 3 : 0;
+        for (size_t i = from; i < std::min(calls.size(), first + 4); ++i)
+            text += (i == first ? "  > " : "    ") + Describe(calls[i]) + "\n";
+        return text;
+    };
+    return ::testing::AssertionFailure() << got.size() << " calls made, " << want.size()
+                                         << " expected; the first difference at call " << first << "\nmade:\n"
+                                         << around(got) << "expected:\n"
+                                         << around(want);
 }
 
 // A stage as the tests see it: how the title starts it, its scene, its boss and pools, and the
@@ -88,6 +230,13 @@ class StageTest : public GameTest {
         RunFrames(1);
         screenTransition.counter = 0;
         screenTransition.direction = 0;
+    }
+
+    // The calls of one frame of the stage run with the stage clock at `clock` after the frame's step.
+    static FrameCalls CallsOfFrameAt(const StageInfo& stage, float clock) {
+        CallRecorder recorder;
+        FrameAt(stage, clock);
+        return CallRecorder::calls();
     }
 
     // Runs one frame of the stage directly with the stage clock at `clock` after the frame's step.
@@ -162,6 +311,43 @@ class StageTest : public GameTest {
         Frame(stage.frame);
         EXPECT_EQ(stage.boss->attackCounter, 1);
         EXPECT_EQ(Touched(stage), With(atCycle, atOne));
+    }
+
+    // A stage's whole frame as the tests transcribe it: the calls of a frame at stage clock t,
+    // with the boss attacking at counter c (after its increment), or not attacking when c is 0.
+    using FrameTranscript = FrameCalls (*)(float t, int c);
+
+    // Every row of a boss timeline at both ends of its window and just outside them: the frame's
+    // calls, in order, are those of every row holding the counter. Counts outside 1 to the cycle
+    // never occur.
+    void ExpectTimelineRows(const StageInfo& stage, const std::vector<ScheduleRow<int>>& rows, int cycle,
+                            FrameTranscript frame) {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            for (int c : {rows[r].low - 1, rows[r].low, rows[r].high, rows[r].high + 1}) {
+                if (c < 1 || c > cycle)
+                    continue;
+                ResetEnemyObjects();
+                HoldBoss(*stage.boss, 700);
+                stage.boss->attackCounter = c - 1;
+                EXPECT_TRUE(SameCalls(CallsOfFrameAt(stage, 2000), frame(2000, c)))
+                    << "row " << r + 1 << ", c = " << c;
+            }
+        }
+    }
+
+    // Every row of a stage-clock schedule at both ends of its window and a quarter inside them,
+    // with the boss (where it is in play) not attacking.
+    void ExpectClockRows(const StageInfo& stage, const std::vector<ScheduleRow<float>>& rows,
+                         float bossHitPoints, FrameTranscript frame) {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            for (float t : {rows[r].low - 0.25f, rows[r].low, rows[r].low + 0.25f, rows[r].high - 0.25f,
+                            rows[r].high, rows[r].high + 0.25f}) {
+                ResetEnemyObjects();
+                HoldBoss(*stage.boss, bossHitPoints);
+                EXPECT_TRUE(SameCalls(CallsOfFrameAt(stage, t), frame(t, 0)))
+                    << "row " << r + 1 << ", t = " << t;
+            }
+        }
     }
 
     // The one small enemy in play, flying at (100, 100).
