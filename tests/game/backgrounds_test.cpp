@@ -337,16 +337,21 @@ TEST_F(BackgroundTest, HomeBaseMovesOnlyBetweenClock140And1000) {
     }
 }
 
-// Past y 650 it is parked out of sight at (-100, 2550) and stays parked, drawn nowhere.
+// Past y 650 after its move it is parked out of sight at (-100, 2550) (on 650 itself it is not),
+// and stays parked, drawn nowhere.
 TEST_F(BackgroundTest, HomeBaseIsParkedBelow650AndStaysParked) {
-    scoreState.stageClock = 500;
-    homeBase = {float(FieldX0), 650 - 150 * ExactStep};
-    DrawHomeBase();
-    EXPECT_EQ(homeBase.x, float(FieldX0));
-    EXPECT_EQ(homeBase.y, 650.0f);
-    DrawHomeBase();
-    EXPECT_EQ(homeBase.x, -100.0f);
-    EXPECT_EQ(homeBase.y, 2550.0f);
+    struct Case {
+        float afterMove;
+        bool parked;
+    };
+    for (const Case& k : {Case{650, false}, Case{650 + ExactStep, true}, Case{700, true}}) {
+        SCOPED_TRACE(k.afterMove);
+        scoreState.stageClock = 500;
+        homeBase = {float(FieldX0), k.afterMove - 150 * ExactStep};
+        DrawHomeBase();
+        EXPECT_EQ(homeBase.x, k.parked ? -100.0f : float(FieldX0));
+        EXPECT_EQ(homeBase.y, k.parked ? 2550.0f : k.afterMove);
+    }
     for (float clock : {500.0f, 2000.0f}) {
         scoreState.stageClock = clock;
         qeDraw::ClearBackBuffer();

@@ -88,12 +88,14 @@ TEST_F(ResetTest, StartAndTResetThePlayerSideBeforeTheEnemySide) {
     ASSERT_EQ(scene, SceneStageOne);
     const uint32_t seed = uint32_t(plat::CalendarSeconds());
     EXPECT_EQ(seed, 1000004321u);
-    EXPECT_EQ(plat::RandomState(), StateAfterDraws(seed, GameStateDraws + EnemyObjectDraws));
+    const uint32_t afterStart = plat::RandomState();
+    EXPECT_EQ(afterStart, StateAfterDraws(seed, GameStateDraws + EnemyObjectDraws));
 
     headless::SetTimeMs(5000000);
     plat::SeedRandom(3);
     OnHotKey('T');
-    EXPECT_EQ(plat::RandomState(), StateAfterDraws(1000005000u, GameStateDraws + EnemyObjectDraws));
+    const uint32_t afterT = plat::RandomState();
+    EXPECT_EQ(afterT, StateAfterDraws(1000005000u, GameStateDraws + EnemyObjectDraws));
 }
 
 // T in a stage stops the music and puts the bosses, their pools, the small enemies and the
