@@ -24,6 +24,71 @@ bool SameRecords(std::span<const AimedBullet> a, const std::vector<AimedBullet>&
 
 constexpr float SpeedsA[] = {260, 280, 300, 320, 340};
 constexpr float SpeedsB[] = {170, 200, 230, 250, 270};
+constexpr float SpeedsC[] = {260, 280, 300, 320, 340, 360, 380, 400};
+
+// One row per member of the aimed-line family: the boss whose position it reads, its record count,
+// its gun port, its aim offset, its turn in degrees (positive clockwise on the screen), its speed
+// set and its sideways slide (-1 left, +1 right, 0 none).
+struct LineRow {
+    const char* name;
+    void (*launch)();
+    void (*move)();
+    PoolId pool;
+    int boss;
+    int records;
+    float portX, portY;
+    float aimOffset;
+    int turnDegrees;
+    const float* speeds;
+    int slide;
+};
+
+#define L(ID) #ID, LaunchAimedLine_##ID, MoveStreamBullets_##ID, PoolId::ID
+// clang-format off
+const LineRow LineRows[] = {
+    {L(S1P03), 1, 5,  85, 100, 15,  +18, SpeedsA, +0},
+    {L(S1P04), 1, 5,  85, 100,  9,   +0, SpeedsA, +0},
+    {L(S1P05), 1, 5,  85, 100,  9,  -18, SpeedsA, +0},
+    {L(S1P06), 1, 5, 325, 100, 15,  +18, SpeedsA, +0},
+    {L(S1P07), 1, 5, 325, 100, 15,   +0, SpeedsA, +0},
+    {L(S1P08), 1, 5, 325, 100, 15,  -18, SpeedsA, +0},
+    {L(S1P10), 1, 5, 105, 100, 15,   +0, SpeedsA, +0},
+    {L(S1P11), 1, 5, 305, 100, 15,   +0, SpeedsA, +0},
+    {L(S2P10), 2, 5, 115, 100, 15,  +54, SpeedsB, +0},
+    {L(S2P11), 2, 5, 115, 100, 15,  +36, SpeedsB, +0},
+    {L(S2P12), 2, 5, 115, 100, 15,  +18, SpeedsB, +0},
+    {L(S2P13), 2, 5, 115, 100, 15,   +0, SpeedsB, +0},
+    {L(S2P14), 2, 5, 115, 100, 15,  -18, SpeedsB, +0},
+    {L(S2P15), 2, 5, 115, 100, 15,  -36, SpeedsB, +0},
+    {L(S2P16), 2, 5, 355, 100, 15,  -54, SpeedsB, +0},
+    {L(S2P17), 2, 5, 355, 100, 15,  -36, SpeedsB, +0},
+    {L(S2P18), 2, 5, 355, 100, 15,  -18, SpeedsB, +0},
+    {L(S2P19), 2, 5, 355, 100, 15,   +0, SpeedsB, +0},
+    {L(S2P20), 2, 5, 355, 100, 15,  +18, SpeedsB, +0},
+    {L(S2P21), 2, 5, 355, 100, 15,  +36, SpeedsB, +0},
+    {L(S3P24), 3, 5,  85, 100, 15,  +90, SpeedsB, +0},
+    {L(S3P25), 3, 5,  85, 100, 15,  +60, SpeedsB, +0},
+    {L(S3P26), 3, 5,  85, 100, 15,  +30, SpeedsB, +0},
+    {L(S3P27), 3, 5,  85, 100, 15,   +0, SpeedsB, +0},
+    {L(S3P28), 3, 5,  85, 100, 15,  -30, SpeedsB, +0},
+    {L(S3P29), 3, 5,  85, 100, 15,  -60, SpeedsB, +0},
+    {L(S3P30), 3, 5,  85, 100, 15,  -90, SpeedsB, +0},
+    {L(S3P36), 3, 5, 325, 100, 15,  -90, SpeedsB, +0},
+    {L(S3P37), 3, 5, 325, 100, 15,  -60, SpeedsB, +0},
+    {L(S3P38), 3, 5, 325, 100, 15,  -30, SpeedsB, +0},
+    {L(S3P39), 3, 5, 325, 100, 15,   +0, SpeedsB, +0},
+    {L(S3P40), 3, 5, 325, 100, 15,  +30, SpeedsB, +0},
+    {L(S3P41), 3, 5, 325, 100, 15,  +60, SpeedsB, +0},
+    {L(S3P42), 3, 5, 325, 100, 15,  +90, SpeedsB, +0},
+    {L(S3P53), 3, 8, 105, 100, 15,   +0, SpeedsC, -1},
+    {L(S3P54), 3, 8, 305, 100, 15,   +0, SpeedsC, +1},
+    {L(S3P55), 3, 5, 105, 100, 15,   +0, SpeedsA, +0},
+    {L(S3P56), 3, 5, 305, 100, 15,   +0, SpeedsA, +0},
+    {L(S3P57), 3, 5,  75, 140, 15,   +0, SpeedsA, +0},
+    {L(S3P58), 3, 5, 335, 140, 15,   +0, SpeedsA, +0},
+};
+// clang-format on
+#undef L
 
 } // namespace
 
@@ -93,6 +158,54 @@ TEST_F(AimedShotTest, LaunchFiresFromTheGunPortTowardsTheShipTurned) {
             EXPECT_EQ(line[k].y, py);
             EXPECT_EQ(line[k].speed, c.speeds[k]);
             EXPECT_NEAR(line[k].angle, c.angle, 1e-6);
+        }
+    }
+}
+
+// Every member as its row gives it: the three bosses stand at different places, so a port read from
+// the wrong boss or a shifted port moves the start; the ship lies off every port's diagonal, so an
+// aim offset of 9 instead of 15 turns the line; each record has its set's speed. One move then
+// shows the slide: half the speed sideways and a tenth of it down, on top of the flight.
+TEST_F(AimedShotTest, EveryMemberFiresItsRowOfTheTable) {
+    ASSERT_EQ(std::size(LineRows), 40u);
+    const BossState* const bosses[] = {nullptr, &bossOne, &bossTwo, &bossThree};
+    for (const LineRow& c : LineRows) {
+        SCOPED_TRACE(c.name);
+        ResetBossPools();
+        bossOne.x = 17, bossOne.y = -20;
+        bossTwo.x = -10, bossTwo.y = 5;
+        bossThree.x = 5, bossThree.y = 30;
+        playerState.x = 160;
+        playerState.y = 420;
+        playerState.alive = 0; // no hit test in the move below
+        const std::span<AimedBullet> line = Line(c.pool);
+        ASSERT_EQ(line.size(), size_t(c.records));
+        for (AimedBullet& r : line)
+            r.slideClock = 77;
+
+        c.launch();
+        const BossState& boss = *bosses[c.boss];
+        const float px = boss.x + c.portX, py = boss.y + c.portY;
+        const double ax = double(playerState.x + c.aimOffset - px);
+        const double ay = double(playerState.y + c.aimOffset - py);
+        const double angle = std::atan(ay / ax) + (ax < 0 ? Pi : 0) + c.turnDegrees * Pi / 180;
+        for (size_t k = 0; k < line.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(line[k].active, 1);
+            EXPECT_EQ(line[k].x, px);
+            EXPECT_EQ(line[k].y, py);
+            EXPECT_NEAR(line[k].angle, angle, 1e-5);
+            EXPECT_EQ(line[k].speed, c.speeds[k]);
+            EXPECT_EQ(line[k].slideClock, c.slide != 0 ? 0.0f : 77.0f);
+        }
+
+        dt = 0.05f;
+        c.move();
+        for (size_t k = 0; k < line.size(); ++k) {
+            SCOPED_TRACE(k);
+            const double v = c.speeds[k] * 0.05;
+            EXPECT_NEAR(line[k].x, px + c.slide * v / 2 + std::cos(angle) * v, 1e-3);
+            EXPECT_NEAR(line[k].y, py + (c.slide != 0 ? v / 10 : 0) + std::sin(angle) * v, 1e-3);
         }
     }
 }
@@ -175,7 +288,6 @@ TEST_F(AimedShotTest, SlidingLinesDriftUntilTheirClockPassesThreeHundred) {
         {"S3P53", LaunchAimedLine_S3P53, MoveStreamBullets_S3P53, PoolId::S3P53, 100, -1},
         {"S3P54", LaunchAimedLine_S3P54, MoveStreamBullets_S3P54, PoolId::S3P54, -100, +1},
     };
-    constexpr float SpeedsC[] = {260, 280, 300, 320, 340, 360, 380, 400};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bossThree.x = c.bossX;

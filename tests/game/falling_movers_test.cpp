@@ -33,30 +33,57 @@ class FallingMoverTest : public EngineTest {
     }
 };
 
-// One row per member: the record tested (at a place chosen to show the place's speed), its fall,
-// and the whole sideways motion of one frame (speed of the place plus drift), in px/s.
-struct MotionCase {
+// One row per member: its record count, its fall, the sideways speed of every place of a group
+// (the group size is the number of speeds; none for a straight member), the number of steps m in
+// which a frame's shift is made, and the drift, in px/s.
+struct MotionRow {
     PoolId pool;
     Mover move;
-    size_t record;
+    int records;
     float fall;
-    float side;
+    std::vector<float> side;
+    int steps;
+    float drift;
 };
 
 #define M(ID) PoolId::ID, MoveFallingBullets_##ID
-const MotionCase MotionCases[] = {
-    {M(S1P17), 7, 200, 0},    {M(S1P18), 0, 200, 0},    {M(S1P19), 3, 280, 0},   {M(S1P20), 4, 250, -120},
-    {M(S1P20), 5, 250, 120},  {M(S1P21), 5, 120, 90},   {M(S1P22), 4, 120, -60}, {M(S1P23), 7, 200, -210},
-    {M(S1P23), 13, 200, 210}, {M(S1P23), 10, 200, 0},   {M(S2P24), 6, 120, -50}, {M(S2P25), 9, 120, 100},
-    {M(S2P26), 5, 180, -100}, {M(S2P26), 8, 180, 0},    {M(S2P27), 9, 180, 100}, {M(S2P28), 7, 120, 0},
-    {M(S2P29), 3, 120, 50},   {M(S2P30), 0, 130, -100}, {M(S2P31), 1, 280, 0},   {M(S2P32), 1, 250, 120},
-    {M(S2P33), 0, 140, -30},  {M(S2P34), 1, 140, 30},   {M(S2P35), 0, 140, -30}, {M(S2P36), 0, 120, -39},
-    {M(S2P37), 1, 120, 0},    {M(S2P38), 2, 120, 39},   {M(S2P39), 2, 120, 39},  {M(S2P40), 0, 120, -39},
-    {M(S2P41), 0, 110, -28},  {M(S2P41), 1, 110, 28},   {M(S2P41), 2, 110, -80}, {M(S2P41), 3, 110, 80},
-    {M(S3P46), 4, 280, 100},  {M(S3P47), 1, 280, -50},  {M(S3P48), 0, 110, -10}, {M(S3P48), 2, 110, 90},
-    {M(S3P49), 4, 110, 10},   {M(S3P49), 2, 110, -90},  {M(S3P52), 3, 210, 50},  {M(S3P63), 2, 200, 0},
-    {M(S3P64), 9, 200, 0},    {M(S3P65), 0, 200, -20},  {M(S3P65), 19, 200, 20},
+// clang-format off
+const MotionRow MotionRows[] = {
+    {M(S1P17), 20, 200, {}, 0, +0},
+    {M(S1P18), 20, 200, {}, 0, +0},
+    {M(S1P19), 20, 280, {}, 0, +0},
+    {M(S1P20), 20, 250, {-120, +120}, 1, +0},
+    {M(S1P21), 30, 120, {+30, +60, +90}, 3, +0},
+    {M(S1P22), 30, 120, {-30, -60, -90}, 3, +0},
+    {M(S1P23), 35, 200, {-210, -140, -70, 0, +70, +140, +210}, 7, +0},
+    {M(S2P24), 50, 120, {-100, -50, 0, +50, +100}, 5, +0},
+    {M(S2P25), 50, 120, {-100, -50, 0, +50, +100}, 5, +0},
+    {M(S2P26), 50, 180, {-100, 0, 0, 0, +100}, 5, +0},
+    {M(S2P27), 50, 180, {-100, 0, 0, 0, +100}, 5, +0},
+    {M(S2P28), 50, 120, {-100, -50, 0, +50, +100}, 5, +0},
+    {M(S2P29), 50, 120, {-100, -50, 0, +50, +100}, 5, +0},
+    {M(S2P30), 50, 130, {-100, -50, 0, +50, +100}, 5, +0},
+    {M(S2P31), 20, 280, {}, 0, +0},
+    {M(S2P32), 20, 250, {-120, +120}, 1, +0},
+    {M(S2P33),  2, 140, {-30, +30}, 2, +0},
+    {M(S2P34),  2, 140, {-30, +30}, 2, +0},
+    {M(S2P35),  2, 140, {-30, +30}, 2, +0},
+    {M(S2P36),  3, 120, {-39, 0, +39}, 3, +0},
+    {M(S2P37),  3, 120, {-39, 0, +39}, 3, +0},
+    {M(S2P38),  3, 120, {-39, 0, +39}, 3, +0},
+    {M(S2P39),  3, 120, {-39, 0, +39}, 3, +0},
+    {M(S2P40),  3, 120, {-39, 0, +39}, 3, +0},
+    {M(S2P41),  4, 110, {-28, +28, -80, +80}, 4, +0},
+    {M(S3P46), 50, 280, {-100, -50, 0, +50, +100}, 5, +0},
+    {M(S3P47), 50, 280, {-100, -50, 0, +50, +100}, 5, +0},
+    {M(S3P48), 50, 110, {-100, -50, 0, +50, +100}, 5, +90},
+    {M(S3P49), 50, 110, {-100, -50, 0, +50, +100}, 5, -90},
+    {M(S3P52), 50, 210, {-100, -50, 0, +50, +100}, 5, +0},
+    {M(S3P63), 20, 200, {}, 0, +0},
+    {M(S3P64), 20, 200, {}, 0, +0},
+    {M(S3P65), 20, 200, {-20, +20}, 2, +0},
 };
+// clang-format on
 
 // The hit box of each member, as bounds of dx = x - ship x and dy = y - ship y.
 struct BoxCase {
@@ -83,19 +110,40 @@ const BoxCase BoxCases[] = {
 
 } // namespace
 
-TEST_F(FallingMoverTest, EachMemberFallsAndSpreadsAtItsSpeeds) {
-    for (const MotionCase& c : MotionCases) {
-        SCOPED_TRACE(Pool(c.pool).name + std::string(" record ") + std::to_string(c.record));
+// Every record of every member in one frame: flying records fall and shift by their place's speed
+// (plus the drift), made as m additions of (speed / m) * dt, bit for bit; waiting records shift the
+// same way but do not fall.
+TEST_F(FallingMoverTest, EveryPlaceOfEveryMemberFallsAndSpreadsAtItsSpeeds) {
+    ASSERT_EQ(std::size(MotionRows), 33u);
+    dt = 0.0173f;
+    for (const MotionRow& c : MotionRows) {
+        SCOPED_TRACE(Pool(c.pool).name);
         ResetEnemyObjects();
-        FallingBullet& r = Fly(c.pool, c.record, 100, 100);
-        r.frame = 5;
-        r.volleyCounter = 9;
+        const std::span<FallingBullet> records = Records(c.pool);
+        ASSERT_EQ(records.size(), size_t(c.records));
+        for (size_t i = 0; i < records.size(); ++i) {
+            FallingBullet& r = Fly(c.pool, i, 40.0f + 5.0f * float(i), 100);
+            r.active = i % 3 == 1 ? 0 : 1;
+            r.frame = 5;
+            r.volleyCounter = 9;
+        }
         c.move();
-        EXPECT_EQ(r.active, 1);
-        EXPECT_NEAR(r.y, 100 + c.fall * dt, 1e-3);
-        EXPECT_NEAR(r.x, 100 + c.side * dt, 1e-3);
-        EXPECT_EQ(r.frame, 5);
-        EXPECT_EQ(r.volleyCounter, 9);
+        for (size_t i = 0; i < records.size(); ++i) {
+            SCOPED_TRACE(i);
+            const FallingBullet& r = records[i];
+            const bool flies = i % 3 != 1;
+            float x = 40.0f + 5.0f * float(i);
+            if (!c.side.empty())
+                for (int step = 0; step < c.steps; ++step)
+                    x += c.side[i % c.side.size()] / float(c.steps) * dt;
+            if (flies)
+                x += c.drift * dt;
+            EXPECT_EQ(r.x, x);
+            EXPECT_EQ(r.y, flies ? 100 + c.fall * dt : 100.0f);
+            EXPECT_EQ(r.active, flies ? 1 : 0);
+            EXPECT_EQ(r.frame, 5);
+            EXPECT_EQ(r.volleyCounter, 9);
+        }
     }
 }
 

@@ -81,6 +81,101 @@ TEST(PoolCatalogue, HoldsEveryPoolOnceInStageOrder) {
     EXPECT_STREQ(BulletPools[189].name, "XP02");
 }
 
+// Every pool's record type and number of records, in catalogue order (the small enemies' line
+// pool counted in records: 15 groups of five).
+namespace {
+
+struct PoolSize {
+    const char* id;
+    RecordType type;
+    int records;
+};
+using RT = RecordType;
+// clang-format off
+const PoolSize PoolSizes[] = {
+    {"S1P01", RT::FallingBullet, 20}, {"S1P02", RT::FallingBullet, 20}, {"S1P03", RT::AimedBullet, 5},
+    {"S1P04", RT::AimedBullet, 5}, {"S1P05", RT::AimedBullet, 5}, {"S1P06", RT::AimedBullet, 5},
+    {"S1P07", RT::AimedBullet, 5}, {"S1P08", RT::AimedBullet, 5}, {"S1P09", RT::AimedFanBulletShort, 20},
+    {"S1P10", RT::AimedBullet, 5}, {"S1P11", RT::AimedBullet, 5}, {"S1P12", RT::AimedBullet, 5},
+    {"S1P13", RT::AimedBullet, 5}, {"S1P14", RT::AimedFanBullet, 25}, {"S1P15", RT::AimedFanBullet, 25},
+    {"S1P16", RT::AimedFanBullet, 35}, {"S1P17", RT::FallingBullet, 20}, {"S1P18", RT::FallingBullet, 20},
+    {"S1P19", RT::FallingBullet, 20}, {"S1P20", RT::FallingBullet, 20}, {"S1P21", RT::FallingBullet, 30},
+    {"S1P22", RT::FallingBullet, 30}, {"S1P23", RT::FallingBullet, 35}, {"S1P24", RT::FallingBullet, 2},
+    {"S1P25", RT::FallingBullet, 3}, {"S1P26", RT::FallingBullet, 4}, {"S1P27", RT::AimedFanBullet, 35},
+    {"S1P28", RT::AimedFanBullet, 36}, {"S1P29", RT::AimedFanBullet, 36}, {"S1P30", RT::AimedFanBullet, 36},
+    {"S1P31", RT::AimedFanBullet, 36}, {"S1P32", RT::AimedFanBullet, 36}, {"S1P33", RT::AimedFanBullet, 36},
+    {"S1P34", RT::AimedFanBullet, 108}, {"S1P35", RT::AimedFanBullet, 108}, {"S1P36", RT::AimedFanBullet, 108},
+    {"S1P37", RT::AimedFanBullet, 108}, {"S1P38", RT::AimedFanBullet, 108}, {"S1P39", RT::AimedFanBullet, 108},
+    {"S2P01", RT::FallingBullet, 20}, {"S2P02", RT::FallingBullet, 20}, {"S2P03", RT::FallingBullet, 20},
+    {"S2P04", RT::FallingBullet, 20}, {"S2P05", RT::FallingBullet, 20}, {"S2P06", RT::FallingBullet, 20},
+    {"S2P07", RT::FallingBullet, 20}, {"S2P08", RT::FallingBullet, 20}, {"S2P09", RT::FallingBullet, 20},
+    {"S2P10", RT::AimedBullet, 5}, {"S2P11", RT::AimedBullet, 5}, {"S2P12", RT::AimedBullet, 5},
+    {"S2P13", RT::AimedBullet, 5}, {"S2P14", RT::AimedBullet, 5}, {"S2P15", RT::AimedBullet, 5},
+    {"S2P16", RT::AimedBullet, 5}, {"S2P17", RT::AimedBullet, 5}, {"S2P18", RT::AimedBullet, 5},
+    {"S2P19", RT::AimedBullet, 5}, {"S2P20", RT::AimedBullet, 5}, {"S2P21", RT::AimedBullet, 5},
+    {"S2P22", RT::FanBullet, 72}, {"S2P23", RT::FanBullet, 72}, {"S2P24", RT::FallingBullet, 50},
+    {"S2P25", RT::FallingBullet, 50}, {"S2P26", RT::FallingBullet, 50}, {"S2P27", RT::FallingBullet, 50},
+    {"S2P28", RT::FallingBullet, 50}, {"S2P29", RT::FallingBullet, 50}, {"S2P30", RT::FallingBullet, 50},
+    {"S2P31", RT::FallingBullet, 20}, {"S2P32", RT::FallingBullet, 20}, {"S2P33", RT::FallingBullet, 2},
+    {"S2P34", RT::FallingBullet, 2}, {"S2P35", RT::FallingBullet, 2}, {"S2P36", RT::FallingBullet, 3},
+    {"S2P37", RT::FallingBullet, 3}, {"S2P38", RT::FallingBullet, 3}, {"S2P39", RT::FallingBullet, 3},
+    {"S2P40", RT::FallingBullet, 3}, {"S2P41", RT::FallingBullet, 4}, {"S2P42", RT::FallingBullet, 50},
+    {"S2P43", RT::FallingBullet, 50}, {"S2P44", RT::FallingBullet, 50}, {"S2P45", RT::FallingBullet, 50},
+    {"S2P46", RT::FallingBullet, 50}, {"S2P47", RT::FanBullet, 200}, {"S2P48", RT::FallingBullet, 20},
+    {"S2P49", RT::FallingBullet, 20}, {"S2P50", RT::FallingBullet, 2}, {"S2P51", RT::FallingBullet, 3},
+    {"S2P52", RT::FallingBullet, 3}, {"S2P53", RT::FallingBullet, 3}, {"S2P54", RT::FallingBullet, 3},
+    {"S2P55", RT::FallingBullet, 3}, {"S2P56", RT::FallingBullet, 4}, {"S2P57", RT::AimedFanBullet, 15},
+    {"S2P58", RT::AimedFanBullet, 15}, {"S2P59", RT::AimedFanBullet, 35}, {"S2P60", RT::AimedFanBullet, 35},
+    {"S2P61", RT::AimedFanBullet, 55}, {"S2P62", RT::AimedFanBullet, 55}, {"S2P63", RT::AimedFanBullet, 55},
+    {"S2P64", RT::CurvingBullet, 7}, {"S2P65", RT::CurvingBullet, 7}, {"S3P01", RT::AimedFanBullet, 15},
+    {"S3P02", RT::AimedFanBullet, 15}, {"S3P03", RT::AimedFanBullet, 15}, {"S3P04", RT::AimedFanBullet, 25},
+    {"S3P05", RT::AimedFanBullet, 25}, {"S3P06", RT::AimedFanBullet, 25}, {"S3P07", RT::AimedFanBullet, 35},
+    {"S3P08", RT::AimedFanBullet, 35}, {"S3P09", RT::AimedFanBullet, 35}, {"S3P10", RT::AimedFanBullet, 45},
+    {"S3P11", RT::AimedFanBullet, 45}, {"S3P12", RT::AimedFanBullet, 45}, {"S3P13", RT::AimedFanBullet, 55},
+    {"S3P14", RT::AimedFanBullet, 55}, {"S3P15", RT::AimedFanBullet, 55}, {"S3P16", RT::AimedFanBullet, 65},
+    {"S3P17", RT::AimedFanBullet, 65}, {"S3P18", RT::AimedFanBullet, 65}, {"S3P19", RT::AimedFanBullet, 75},
+    {"S3P20", RT::AimedFanBullet, 75}, {"S3P21", RT::AimedFanBullet, 75}, {"S3P22", RT::AimedBullet, 5},
+    {"S3P23", RT::AimedBullet, 5}, {"S3P24", RT::AimedBullet, 5}, {"S3P25", RT::AimedBullet, 5},
+    {"S3P26", RT::AimedBullet, 5}, {"S3P27", RT::AimedBullet, 5}, {"S3P28", RT::AimedBullet, 5},
+    {"S3P29", RT::AimedBullet, 5}, {"S3P30", RT::AimedBullet, 5}, {"S3P31", RT::AimedBullet, 5},
+    {"S3P32", RT::AimedBullet, 5}, {"S3P33", RT::AimedBullet, 5}, {"S3P34", RT::AimedBullet, 5},
+    {"S3P35", RT::AimedBullet, 5}, {"S3P36", RT::AimedBullet, 5}, {"S3P37", RT::AimedBullet, 5},
+    {"S3P38", RT::AimedBullet, 5}, {"S3P39", RT::AimedBullet, 5}, {"S3P40", RT::AimedBullet, 5},
+    {"S3P41", RT::AimedBullet, 5}, {"S3P42", RT::AimedBullet, 5}, {"S3P43", RT::AimedBullet, 5},
+    {"S3P44", RT::AimedBullet, 5}, {"S3P45", RT::AimedBullet, 5}, {"S3P46", RT::FallingBullet, 50},
+    {"S3P47", RT::FallingBullet, 50}, {"S3P48", RT::FallingBullet, 50}, {"S3P49", RT::FallingBullet, 50},
+    {"S3P50", RT::FallingBullet, 50}, {"S3P51", RT::FallingBullet, 50}, {"S3P52", RT::FallingBullet, 50},
+    {"S3P53", RT::AimedBullet, 8}, {"S3P54", RT::AimedBullet, 8}, {"S3P55", RT::AimedBullet, 5},
+    {"S3P56", RT::AimedBullet, 5}, {"S3P57", RT::AimedBullet, 5}, {"S3P58", RT::AimedBullet, 5},
+    {"S3P59", RT::FanBullet, 15}, {"S3P60", RT::FanBullet, 15}, {"S3P61", RT::FanBullet, 72},
+    {"S3P62", RT::FanBullet, 72}, {"S3P63", RT::FallingBullet, 20}, {"S3P64", RT::FallingBullet, 20},
+    {"S3P65", RT::FallingBullet, 20}, {"S3P66", RT::FallingBullet, 2}, {"S3P67", RT::FallingBullet, 2},
+    {"S3P68", RT::FallingBullet, 2}, {"S3P69", RT::FallingBullet, 3}, {"S3P70", RT::FallingBullet, 3},
+    {"S3P71", RT::FallingBullet, 3}, {"S3P72", RT::FallingBullet, 3}, {"S3P73", RT::FallingBullet, 3},
+    {"S3P74", RT::FallingBullet, 4}, {"S3P75", RT::StepShot, 50}, {"S3P76", RT::StepShot, 50},
+    {"S3P77", RT::StepShot, 50}, {"S3P78", RT::StepShot, 50}, {"S3P79", RT::StepShot, 50},
+    {"S3P80", RT::StepShot, 50}, {"S3P81", RT::CurvingBullet, 7}, {"S3P82", RT::CurvingBullet, 7},
+    {"S3P83", RT::CurvingBullet, 7}, {"S3P84", RT::CurvingBullet, 7}, {"XP01", RT::AimedBullet, 15},
+    {"XP02", RT::AimedBulletGroup, 75},
+};
+// clang-format on
+
+} // namespace
+
+TEST(PoolCatalogue, EveryPoolHoldsItsTypeAndNumberOfRecords) {
+    ASSERT_EQ(std::size(PoolSizes), size_t(PoolCount));
+    for (int i = 0; i < PoolCount; ++i) {
+        const PoolSize& row = PoolSizes[i];
+        const BulletPool& pool = BulletPools[i];
+        SCOPED_TRACE(row.id);
+        EXPECT_STREQ(pool.name, row.id);
+        EXPECT_EQ(pool.type, row.type);
+        int records = 0;
+        ForEachRecord(pool, [&](auto&, int) { ++records; });
+        EXPECT_EQ(records, row.records);
+    }
+}
+
 TEST(PoolCatalogue, EveryRowFitsItsDrawer) {
     EXPECT_TRUE(CatalogueRowsAreSound());
 }

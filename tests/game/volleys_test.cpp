@@ -63,9 +63,15 @@ std::vector<std::vector<int>> FiredPerCall(void (*run)(), const BulletPool& pool
     return fired;
 }
 
+// A ring launcher takes the record alone.
+template <void (*Launch)(int)> void Ring(int r, int) {
+    Launch(r);
+}
+
 struct ScheduleCase {
     void (*run)();
     PoolId pool;
+    void (*launch)(int r, int g); // the member's launcher: record r, its group starting at g
     int period;
     int groupSize;
     std::vector<int> triggers;
@@ -81,70 +87,72 @@ const std::vector<int> T10To100{10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
 const std::vector<int> T80To800{80, 160, 240, 320, 400, 480, 560, 640, 720, 800};
 const std::vector<int> ArcTriplets{10, 20, 30, 60, 70, 80, 110, 120, 130, 140};
 
-#define V(ID) RunTimedVolley_##ID, PoolId::ID
+#define V(ID, LAUNCHER) RunTimedVolley_##ID, PoolId::ID, LAUNCHER##_##ID
+#define R(ID)           RunTimedVolley_##ID, PoolId::ID, Ring<SpawnRingBullet_##ID>
 const ScheduleCase ScheduleCases[] = {
-    {V(S1P14), 260, 5, T40To200},
-    {V(S1P15), 260, 5, T40To200},
-    {V(S1P16), 150, 7, {30, 60, 90, 120}},
-    {V(S1P17), 140, 2, PairBursts},
-    {V(S1P18), 140, 2, PairBursts},
-    {V(S1P19), 150, 2, PairTriplets},
-    {V(S1P20), 150, 2, PairTriplets},
-    {V(S1P21), 800, 3, T60To600},
-    {V(S1P22), 800, 3, T60To600},
-    {V(S1P23), 140, 7, {25, 50, 75, 100, 125}},
-    {V(S1P27), 130, 7, {20, 40, 60, 80, 100}},
-    {V(S2P22), 200, 12, Rings},
-    {V(S2P23), 200, 12, Rings},
-    {V(S2P24), 260, 5, ArcBursts},
-    {V(S2P25), 260, 5, ArcBursts},
-    {V(S2P26), 150, 5, T10To100},
-    {V(S2P27), 150, 5, T10To100},
-    {V(S2P28), 860, 5, T80To800},
-    {V(S2P29), 860, 5, T80To800},
-    {V(S2P30), 230, 5, {20, 40, 60, 80, 100, 120, 140, 160, 180, 200}},
-    {V(S2P31), 150, 2, PairTriplets},
-    {V(S2P32), 150, 2, PairTriplets},
-    {V(S2P57), 260, 3, T40To200},
-    {V(S2P58), 260, 3, T40To200},
-    {V(S2P59), 260, 7, T40To200},
-    {V(S2P60), 260, 7, T40To200},
-    {V(S2P61), 260, 11, T40To200},
-    {V(S2P62), 260, 11, T40To200},
-    {V(S2P63), 260, 11, T40To200},
-    {V(S3P01), 260, 3, T40To200},
-    {V(S3P02), 260, 3, T40To200},
-    {V(S3P03), 260, 3, T40To200},
-    {V(S3P04), 260, 5, T40To200},
-    {V(S3P05), 260, 5, T40To200},
-    {V(S3P06), 260, 5, T40To200},
-    {V(S3P07), 260, 7, T40To200},
-    {V(S3P08), 260, 7, T40To200},
-    {V(S3P09), 260, 7, T40To200},
-    {V(S3P10), 260, 9, T40To200},
-    {V(S3P11), 260, 9, T40To200},
-    {V(S3P12), 260, 9, T40To200},
-    {V(S3P13), 260, 11, T40To200},
-    {V(S3P14), 260, 11, T40To200},
-    {V(S3P15), 260, 11, T40To200},
-    {V(S3P16), 260, 13, T40To200},
-    {V(S3P17), 260, 13, T40To200},
-    {V(S3P18), 260, 13, T40To200},
-    {V(S3P19), 260, 15, T40To200},
-    {V(S3P20), 260, 15, T40To200},
-    {V(S3P21), 260, 15, T40To200},
-    {V(S3P46), 720, 5, T60To600},
-    {V(S3P47), 720, 5, T60To600},
-    {V(S3P48), 200, 5, ArcTriplets},
-    {V(S3P49), 200, 5, ArcTriplets},
-    {V(S3P52), 150, 5, {10, 20, 30, 40, 50, 80, 90, 100, 120, 130}},
-    {V(S3P59), 200, 3, {20, 40, 90, 110, 160}},
-    {V(S3P60), 200, 3, {20, 40, 90, 110, 160}},
-    {V(S3P63), 140, 2, PairBursts},
-    {V(S3P64), 140, 2, PairBursts},
-    {V(S3P65), 140, 2, PairBursts},
+    {V(S1P14, SpawnFanBullet), 260, 5, T40To200},
+    {V(S1P15, SpawnFanBullet), 260, 5, T40To200},
+    {V(S1P16, SpawnFanBullet), 150, 7, {30, 60, 90, 120}},
+    {V(S1P17, SpawnPairBullets), 140, 2, PairBursts},
+    {V(S1P18, SpawnPairBullets), 140, 2, PairBursts},
+    {V(S1P19, SpawnPairBullets), 150, 2, PairTriplets},
+    {V(S1P20, SpawnPairBullets), 150, 2, PairTriplets},
+    {V(S1P21, SpawnArcBullets), 800, 3, T60To600},
+    {V(S1P22, SpawnArcBullets), 800, 3, T60To600},
+    {V(S1P23, SpawnArcBullets), 140, 7, {25, 50, 75, 100, 125}},
+    {V(S1P27, SpawnFanBullet), 130, 7, {20, 40, 60, 80, 100}},
+    {R(S2P22), 200, 12, Rings},
+    {R(S2P23), 200, 12, Rings},
+    {V(S2P24, SpawnArcBullets), 260, 5, ArcBursts},
+    {V(S2P25, SpawnArcBullets), 260, 5, ArcBursts},
+    {V(S2P26, SpawnArcBullets), 150, 5, T10To100},
+    {V(S2P27, SpawnArcBullets), 150, 5, T10To100},
+    {V(S2P28, SpawnArcBullets), 860, 5, T80To800},
+    {V(S2P29, SpawnArcBullets), 860, 5, T80To800},
+    {V(S2P30, SpawnArcBullets), 230, 5, {20, 40, 60, 80, 100, 120, 140, 160, 180, 200}},
+    {V(S2P31, SpawnPairBullets), 150, 2, PairTriplets},
+    {V(S2P32, SpawnPairBullets), 150, 2, PairTriplets},
+    {V(S2P57, SpawnFanBullet), 260, 3, T40To200},
+    {V(S2P58, SpawnFanBullet), 260, 3, T40To200},
+    {V(S2P59, SpawnFanBullet), 260, 7, T40To200},
+    {V(S2P60, SpawnFanBullet), 260, 7, T40To200},
+    {V(S2P61, SpawnFanBullet), 260, 11, T40To200},
+    {V(S2P62, SpawnFanBullet), 260, 11, T40To200},
+    {V(S2P63, SpawnFanBullet), 260, 11, T40To200},
+    {V(S3P01, SpawnFanBullet), 260, 3, T40To200},
+    {V(S3P02, SpawnFanBullet), 260, 3, T40To200},
+    {V(S3P03, SpawnFanBullet), 260, 3, T40To200},
+    {V(S3P04, SpawnFanBullet), 260, 5, T40To200},
+    {V(S3P05, SpawnFanBullet), 260, 5, T40To200},
+    {V(S3P06, SpawnFanBullet), 260, 5, T40To200},
+    {V(S3P07, SpawnFanBullet), 260, 7, T40To200},
+    {V(S3P08, SpawnFanBullet), 260, 7, T40To200},
+    {V(S3P09, SpawnFanBullet), 260, 7, T40To200},
+    {V(S3P10, SpawnFanBullet), 260, 9, T40To200},
+    {V(S3P11, SpawnFanBullet), 260, 9, T40To200},
+    {V(S3P12, SpawnFanBullet), 260, 9, T40To200},
+    {V(S3P13, SpawnFanBullet), 260, 11, T40To200},
+    {V(S3P14, SpawnFanBullet), 260, 11, T40To200},
+    {V(S3P15, SpawnFanBullet), 260, 11, T40To200},
+    {V(S3P16, SpawnFanBullet), 260, 13, T40To200},
+    {V(S3P17, SpawnFanBullet), 260, 13, T40To200},
+    {V(S3P18, SpawnFanBullet), 260, 13, T40To200},
+    {V(S3P19, SpawnFanBullet), 260, 15, T40To200},
+    {V(S3P20, SpawnFanBullet), 260, 15, T40To200},
+    {V(S3P21, SpawnFanBullet), 260, 15, T40To200},
+    {V(S3P46, SpawnArcBullets), 720, 5, T60To600},
+    {V(S3P47, SpawnArcBullets), 720, 5, T60To600},
+    {V(S3P48, SpawnArcBullets), 200, 5, ArcTriplets},
+    {V(S3P49, SpawnArcBullets), 200, 5, ArcTriplets},
+    {V(S3P52, SpawnArcBullets), 150, 5, {10, 20, 30, 40, 50, 80, 90, 100, 120, 130}},
+    {V(S3P59, SpawnFanBullet), 200, 3, {20, 40, 90, 110, 160}},
+    {V(S3P60, SpawnFanBullet), 200, 3, {20, 40, 90, 110, 160}},
+    {V(S3P63, SpawnPairBullets), 140, 2, PairBursts},
+    {V(S3P64, SpawnPairBullets), 140, 2, PairBursts},
+    {V(S3P65, SpawnPairBullets), 140, 2, PairBursts},
 };
 #undef V
+#undef R
 
 } // namespace
 
@@ -163,6 +171,74 @@ TEST_F(VolleyTest, EveryMemberRunsItsSchedule) {
                     for (int j = 0; j < c.groupSize; ++j)
                         expected.push_back(int(k) * c.groupSize + j);
             EXPECT_EQ(fired[size_t(call)], expected) << "call " << call;
+        }
+    }
+}
+
+namespace {
+
+// What a launcher writes into a record: position, flight and active word.
+struct Shot {
+    float x, y, angle, speed;
+    int active;
+    bool operator==(const Shot&) const = default;
+};
+
+std::vector<Shot> Shots(const BulletPool& pool) {
+    std::vector<Shot> shots;
+    ForEachRecord(pool, [&](auto& r, int) {
+        Shot s{float(r.x), float(r.y), 0, 0, r.active};
+        if constexpr (requires { r.angle; })
+            s.angle = r.angle, s.speed = r.speed;
+        shots.push_back(s);
+    });
+    return shots;
+}
+
+void PutShots(const BulletPool& pool, const std::vector<Shot>& shots) {
+    ForEachRecord(pool, [&](auto& r, int i) {
+        const Shot& s = shots[size_t(i)];
+        r.x = decltype(r.x)(s.x), r.y = decltype(r.y)(s.y), r.active = s.active;
+        if constexpr (requires { r.angle; })
+            r.angle = s.angle, r.speed = s.speed;
+    });
+}
+
+} // namespace
+
+// A volley is the member's launcher called for every record of the group, in index order, with
+// the group's first record: group k starts at record k * group size. From the same records, the
+// sequencer's call that reaches a trigger leaves every record as those direct calls do. The boss
+// and the ship stand where a fan's bullets, an arc's heights and a pair's columns all depend on
+// the group start.
+TEST_F(VolleyTest, EachVolleyCallsTheLauncherWithItsGroupStart) {
+    for (const ScheduleCase& c : ScheduleCases) {
+        const BulletPool& pool = Pool(c.pool);
+        SCOPED_TRACE(pool.name);
+        ResetEnemyObjects();
+        for (BossState* b : {&bossOne, &bossTwo, &bossThree}) {
+            b->x = 100;
+            b->y = 50;
+        }
+        playerState.x = 150;
+        playerState.y = 500;
+        for (int call = 1; call <= c.triggers.back(); ++call) {
+            const std::vector<Shot> before = Shots(pool);
+            c.run();
+            for (size_t k = 0; k < c.triggers.size(); ++k) {
+                if (call != c.triggers[k])
+                    continue;
+                SCOPED_TRACE(testing::Message() << "group " << k);
+                const std::vector<Shot> volley = Shots(pool);
+                PutShots(pool, before);
+                const int g = int(k) * c.groupSize;
+                for (int r = g; r < g + c.groupSize; ++r)
+                    c.launch(r, g);
+                EXPECT_EQ(Shots(pool), volley);
+                for (int r = g; r < g + c.groupSize; ++r)
+                    EXPECT_EQ(volley[size_t(r)].active, 1) << r;
+            }
+            ForEachRecord(pool, [](auto& r, int) { r.active = 0; });
         }
     }
 }
