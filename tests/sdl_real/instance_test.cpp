@@ -45,7 +45,10 @@ class StoppedHolder {
         stopped_ = held_ && kill(pid_, SIGSTOP) == 0 && waitpid(pid_, &status, WUNTRACED) == pid_ &&
                    WIFSTOPPED(status);
     }
-    ~StoppedHolder() { Kill(); }
+    ~StoppedHolder() {
+        Kill();
+        plat::ReleaseInstanceLock(); // taken by a start made after the holder was killed
+    }
     StoppedHolder(const StoppedHolder&) = delete;
     StoppedHolder& operator=(const StoppedHolder&) = delete;
 
