@@ -256,8 +256,9 @@ void SetImeEnabled(int on) {
     imeEnabled = on;
 }
 
-// The program's directory with its trailing separator. A program path that does not fit in the
-// buffer leaves it empty, so data files are then looked up from the working directory.
+// The program's directory with its trailing separator. The buffer holds the longest path the
+// system gives; only when the program's path cannot be read at all is it left empty, so that data
+// files are then looked up from the working directory.
 const char* GetBaseDir() {
     if (plat::ModuleFileName(baseDir, sizeof baseDir) == 0) {
         baseDir[0] = '\0';
@@ -269,6 +270,15 @@ const char* GetBaseDir() {
     else
         baseDir[0] = '\0';
     return baseDir;
+}
+
+bool ProgramFilePath(char (&path)[ProgramPathSize], const char* name) {
+    int n = std::snprintf(path, sizeof path, "%s%s", GetBaseDir(), name ? name : "");
+    if (n < 0 || size_t(n) >= sizeof path) {
+        path[0] = '\0';
+        return false;
+    }
+    return true;
 }
 
 static int FormatInto(char* buffer, size_t size, const char* format, va_list args) {

@@ -70,11 +70,11 @@ int LoadObject(const char* name, int mix) {
         return LoadError("オブジェクト数が多過ぎます");
 
     // A path that does not fit is not shortened into another file's name; it is not found.
-    char path[256];
+    char path[ProgramPathSize];
     WaveFormatEx* format = nullptr;
     uint8_t* samples = nullptr;
     uint32_t formatSize = 0, sampleSize = 0;
-    if (qeSystem::FormatText_256(path, "%s%s", qeSystem::GetBaseDir(), name) < 0 ||
+    if (!qeSystem::ProgramFilePath(path, name) ||
         LoadWaveFile(path, &format, &formatSize, &samples, &sampleSize) != 0)
         return LoadError("WAVEリソースが見つかりません"); // the program carries no sample resources
 

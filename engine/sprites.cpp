@@ -32,8 +32,8 @@ bool LoadIntoSlot(SpriteObject& slot, const char* name, int memoryKind) {
     std::snprintf(slot.name, sizeof slot.name, "%s", name);
     slot.fromPack = 0;
     slot.memoryKind = 2;
-    char path[BaseDirSize];
-    if (qeSystem::FormatText_256(path, "%s%s", qeSystem::GetBaseDir(), name) < 0)
+    char path[ProgramPathSize];
+    if (!qeSystem::ProgramFilePath(path, name))
         return false; // the path does not fit: the picture cannot be read
     plat::Surface* surface = LoadBitmapSurface(path, &slot.width, &slot.height, memoryKind);
     if (!surface)

@@ -1,6 +1,7 @@
 // qeSystem: the window shell, the main loop and scene dispatch, frame pacing, waits, error
 // reports and shutdown.
 #pragma once
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,7 +36,11 @@ struct PresentRect {
     int left, top, right, bottom;
 };
 extern PresentRect presentRect;
-constexpr size_t BaseDirSize = 256;
+// The program directory holds any path the system hands out for the program (PATH_MAX bytes with
+// the NUL), so that the data files beside it are found wherever it is installed. A data file's
+// full path is built in a buffer of the same size: a longer path cannot be opened anyway.
+constexpr size_t BaseDirSize = PATH_MAX;
+constexpr size_t ProgramPathSize = PATH_MAX;
 extern char baseDir[BaseDirSize];
 
 // FrameTime: seconds between the last two due frames, what all motion is scaled by.
@@ -67,6 +72,9 @@ void ReleaseCursorClip();
 int IsCursorConfined();
 void SetImeEnabled(int on);
 const char* GetBaseDir();
+// The program directory followed by name, in path. False (path empty) when it does not fit: such
+// a file is not found, rather than another file found under a shortened name.
+bool ProgramFilePath(char (&path)[ProgramPathSize], const char* name);
 int FormatText_256(char* buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int FormatText_32(char* buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -1,11 +1,10 @@
 // The WAV reader: a RIFF "WAVE" form with a "fmt " and a "data" chunk in either order. Every
 // read is checked against the file, so a short or damaged file fails instead of reading past it.
 #include "engine/sound.h"
+#include "platform/datafile.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -21,43 +20,36 @@ uint32_t Le32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+// A sample can hold at most plat::MaxSampleBytes; the file may carry its headers and other
+// chunks besides. A larger file is refused before anything of it is read.
+constexpr uint64_t MaxWaveFileBytes = uint64_t(plat::MaxSampleBytes) + (1u << 20);
+
 class RiffFile {
   public:
-    explicit RiffFile(const char* path) : file_(std::fopen(path, "rb")) {
-        struct stat st;
-        if (file_ && fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode))
-            size_ = int64_t(st.st_size);
-        else
-            Close();
-    }
-    ~RiffFile() { Close(); }
+    explicit RiffFile(const char* path) { plat::OpenDataFile(path, MaxWaveFileBytes, file_); }
+    ~RiffFile() { plat::CloseDataFile(file_); }
     RiffFile(const RiffFile&) = delete;
     RiffFile& operator=(const RiffFile&) = delete;
 
-    bool IsOpen() const { return file_ != nullptr; }
-    int64_t Size() const { return size_; }
+    bool IsOpen() const { return file_.fd >= 0; }
+    int64_t Size() const { return int64_t(file_.size); }
     int64_t Tell() const { return pos_; }
     bool Seek(int64_t pos) {
-        if (pos < 0 || pos > size_ || std::fseek(file_, long(pos), SEEK_SET) != 0)
+        if (pos < 0 || pos > Size())
             return false;
         pos_ = pos;
         return true;
     }
     // Reads exactly n bytes; false on a short read.
     bool Read(void* out, size_t n) {
-        size_t got = std::fread(out, 1, n, file_);
-        pos_ += int64_t(got);
-        return got == n;
+        if (!plat::ReadDataFileAt(file_, uint64_t(pos_), out, n))
+            return false;
+        pos_ += int64_t(n);
+        return true;
     }
 
   private:
-    void Close() {
-        if (file_)
-            std::fclose(file_);
-        file_ = nullptr;
-    }
-    std::FILE* file_;
-    int64_t size_ = 0;
+    plat::DataFile file_;
     int64_t pos_ = 0;
 };
 

@@ -24,6 +24,8 @@ static_assert(sizeof(WaveFormatEx) == 18);
 constexpr uint16_t WaveFormatPcm = 1;
 constexpr uint16_t WaveFormatFloat = 3;
 constexpr uint16_t WaveFormatExtensible = 0xFFFE;
+// The most sample bytes a sound buffer holds.
+constexpr uint32_t MaxSampleBytes = 0x0FFFFFFF;
 
 // Opens the sound output (a second call while it is open does nothing). False when there is no
 // usable audio device: the program then stays silent.

@@ -31,6 +31,7 @@ void FailSoundBuffersAfter(int count);
 const std::vector<SoundBufferRecord>& SoundBuffers();
 // Buffer numbers in the order they were played.
 const std::vector<int>& SoundPlays();
+void ClearSoundPlays();
 int LiveSoundBuffers();
 
 // Every command given to plat::SendMidiCommand, as given.

@@ -2,8 +2,8 @@
 // than it should: sizes, palette counts and the pixel data's extent), then SDL decodes it and
 // the result is converted to the surfaces' XRGB format.
 #include "platform/common/surface_internal.h"
+#include "platform/datafile.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -144,21 +144,8 @@ Bitmap* LoadBitmapMemory(const void* data, size_t size) {
 }
 
 Bitmap* LoadBitmapFile(const char* path) {
-    if (!path)
-        return nullptr;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return nullptr;
     std::vector<uint8_t> bytes;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    long n = ok ? std::ftell(f) : -1;
-    ok = ok && n > 0 && uint64_t(n) <= MaxBitmapFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(size_t(n));
-        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    }
-    std::fclose(f);
-    if (!ok)
+    if (!ReadWholeDataFile(path, MaxBitmapFileBytes, bytes) || bytes.empty())
         return nullptr;
     return LoadBitmapMemory(bytes.data(), bytes.size());
 }

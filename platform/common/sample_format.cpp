@@ -8,7 +8,6 @@ namespace {
 constexpr uint32_t MinRate = 100;
 constexpr uint32_t MaxRate = 200000;
 constexpr uint32_t MinBytes = 4;
-constexpr uint32_t MaxBytes = 0x0FFFFFFF;
 
 // The sub-format of an extensible format block: its first two bytes are the plain format tag,
 // the other fourteen are the same for every standard sub-format.
@@ -53,7 +52,7 @@ bool DescribeSampleFormat(const WaveFormatEx* format, uint32_t size, SampleLayou
         return false;
     if (format->samplesPerSec < MinRate || format->samplesPerSec > MaxRate)
         return false;
-    if (size < MinBytes || size > MaxBytes)
+    if (size < MinBytes || size > MaxSampleBytes)
         return false;
     out = SampleLayout{sdlFormat, channels, int(format->samplesPerSec), frameBytes};
     return true;

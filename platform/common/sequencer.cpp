@@ -1,4 +1,5 @@
 #include "platform/common/sequencer.h"
+#include "platform/datafile.h"
 #include "platform/messages.h"
 #include "platform/midi.h"
 
@@ -74,25 +75,7 @@ void Answer(char* answer, size_t size, const char* text) {
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    uint8_t block[4096];
-    bool ok = true;
-    for (;;) {
-        size_t n = std::fread(block, 1, sizeof block, f);
-        if (out.size() + n > MaxMidiFileBytes) {
-            ok = false;
-            break;
-        }
-        out.insert(out.end(), block, block + n);
-        if (n < sizeof block) {
-            ok = !std::ferror(f);
-            break;
-        }
-    }
-    std::fclose(f);
-    return ok;
+    return ReadWholeDataFile(path.c_str(), MaxMidiFileBytes, out);
 }
 
 int Open(const std::vector<Token>& t) {

@@ -66,6 +66,9 @@ const std::vector<SoundBufferRecord>& SoundBuffers() {
 const std::vector<int>& SoundPlays() {
     return A().plays;
 }
+void ClearSoundPlays() {
+    A().plays.clear();
+}
 int LiveSoundBuffers() {
     int n = 0;
     for (const auto& r : A().buffers)

@@ -5,8 +5,10 @@
 #include "platform/sdl/sdl_internal.h"
 #include "platform/window.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@ namespace plat {
 namespace {
 
 int lockSocket = -1;
+constexpr int ActivateTimeoutMs = 200;
 
 socklen_t MakeAddress(const char* name, sockaddr_un& addr) {
     std::memset(&addr, 0, sizeof addr);
@@ -44,15 +47,25 @@ bool AcquireInstanceLock(const char* name) {
     return true;
 }
 
+// Never waits long: a holder that is stopped or hung does not accept, and once its listen
+// backlog is full a blocking connect would wait for it for ever. The request is then dropped.
 void ActivateLockHolder(const char* name) {
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return;
     sockaddr_un addr;
     socklen_t len = MakeAddress(name, addr);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0) {
+    bool connected = connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0;
+    if (!connected && errno == EINPROGRESS) {
+        pollfd p{fd, POLLOUT, 0};
+        int error = 0;
+        socklen_t size = sizeof error;
+        connected = poll(&p, 1, ActivateTimeoutMs) == 1 &&
+                    getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    }
+    if (connected) {
         char request = 'A';
-        (void)!write(fd, &request, 1);
+        (void)!send(fd, &request, 1, MSG_NOSIGNAL);
     }
     close(fd);
 }

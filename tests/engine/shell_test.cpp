@@ -238,16 +238,23 @@ TEST_F(ShellTest, SystemKeysTheScreenSaverAndDoubleClicksAreRefused) {
     EXPECT_EQ(fakeGame.hotKeys, 0);
 }
 
-TEST_F(ShellTest, BaseDirIsTheProgramDirectoryAndALongPathIsRefusedSafely) {
+TEST_F(ShellTest, BaseDirIsTheProgramDirectoryAtAnyLengthTheSystemGives) {
     headless::SetModuleFileName("/opt/games/my skarden/skarden-360x600");
     EXPECT_STREQ(qeSystem::GetBaseDir(), "/opt/games/my skarden/");
 
-    std::string fits = "/" + std::string(249, 'd') + "/game"; // 256 bytes with the NUL
-    headless::SetModuleFileName(fits.c_str());
-    EXPECT_EQ(std::string(qeSystem::GetBaseDir()), "/" + std::string(249, 'd') + "/");
+    // Longer than the original's 256 bytes, with a quote in it.
+    std::string folder = "/" + std::string(150, 'd') + "/it's \"here\"/" + std::string(140, 'e') + "/";
+    headless::SetModuleFileName((folder + "game").c_str());
+    EXPECT_EQ(std::string(qeSystem::GetBaseDir()), folder);
 
-    std::string tooLong = "/" + std::string(300, 'd') + "/game";
-    headless::SetModuleFileName(tooLong.c_str());
+    // The longest path the system hands out: PATH_MAX bytes with the NUL.
+    std::string longest = "/" + std::string(PATH_MAX - 7, 'f') + "/game";
+    ASSERT_EQ(longest.size(), size_t(PATH_MAX - 1));
+    headless::SetModuleFileName(longest.c_str());
+    EXPECT_EQ(std::string(qeSystem::GetBaseDir()), "/" + std::string(PATH_MAX - 7, 'f') + "/");
+
+    // Only a program path that cannot be read leaves it empty.
+    headless::SetModuleFileName((longest + "x").c_str());
     EXPECT_STREQ(qeSystem::GetBaseDir(), "");
 }
 

@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -117,12 +118,21 @@ TEST_F(SoundTest, UnreadableFilesFallBackToResourcesThatDoNotExist) {
 }
 
 TEST_F(SoundTest, APathTooLongForItsBufferIsNotShortenedIntoAnotherFile) {
-    // The path cut to 255 bytes would name this existing file.
-    std::string name(255 - (dir.Path().string().size() + 1), 'a');
-    WriteFile(dir.File(name), Wave16(Shot));
+    // Folders deep enough that the path cut to PATH_MAX - 1 bytes names this existing file.
+    std::filesystem::path folder = dir.Path();
+    while (folder.string().size() < PATH_MAX - 400)
+        folder /= std::string(200, 'f');
+    folder /= std::string(PATH_MAX - 150 - folder.string().size() - 1, 'g');
+    std::string name(PATH_MAX - 1 - (folder.string().size() + 1), 'a');
+    ASSERT_LT(name.size(), 255u);
+    headless::SetModuleFileName((folder / "program").c_str());
+    WriteFile(folder / name, Wave16(Shot));
     EXPECT_EQ(qeSound::LoadObject((name + "bbbb").c_str(), 1), -1);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0], Box("WAVEリソースが見つかりません"));
+    // The file itself is found and loaded (and then reported for its long name).
+    qeSound::LoadObject(name.c_str(), 1);
+    EXPECT_EQ(soundTable.used[0], 1);
 }
 
 TEST_F(SoundTest, ANameOver30CharactersLoadsKeepsItsSlotAndStillFails) {

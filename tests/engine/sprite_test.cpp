@@ -112,9 +112,9 @@ TEST_F(SpriteTest, MissingPictureReportsAndStillUsesUpItsSlot) {
 }
 
 TEST_F(SpriteTest, PathThatDoesNotFitFailsCleanly) {
-    // A program directory of 240 characters: with a 20-character name the path needs 261 bytes.
+    // The directory fits, but with a 20-character name the path is longer than the system opens.
     std::string longDir = dir.Path() + "/";
-    while (longDir.size() < 240)
+    while (longDir.size() < PATH_MAX - 10)
         longDir += "d";
     longDir += "/";
     headless::SetModuleFileName((longDir + "skarden-test").c_str());

@@ -49,4 +49,34 @@ TEST_F(AssetLoadTest, MissingPictureShowsOneBoxAndLeavesZero) {
     fs::remove_all(dir);
 }
 
+TEST_F(AssetLoadTest, EveryFileLoadsFromAFolderWithALongPathAndAQuote) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("skarden-long-" + std::to_string(getpid()));
+    std::string path = (root / "the \"game\" folder").string();
+    while (299 - path.size() > 102)
+        path += "/" + std::string(100, 'd');
+    path += "/" + std::string(299 - path.size() - 1, 'd');
+    fs::path dir = path;
+    ASSERT_EQ((dir.string() + "/").size(), 300u);
+    fs::remove_all(root);
+    fs::create_directories(dir);
+    for (const char* folder : {"IMAGE", "SOUND"})
+        fs::copy(fs::path(SKARDEN_DATA_DIR) / folder, dir / folder, fs::copy_options::recursive);
+
+    // Started from elsewhere, so that nothing can come from the working directory.
+    fs::path cwd = fs::current_path();
+    fs::current_path(root);
+    ResetEngineForTest();
+    headless::SetModuleFileName((dir / "skarden-test").c_str());
+    LoadAssets();
+    fs::current_path(cwd);
+    fs::remove_all(root);
+
+    EXPECT_TRUE(headless::MessageBoxes().empty());
+    EXPECT_EQ(imgCOIN1, 4);
+    EXPECT_EQ(sndSHOT, 0);
+    EXPECT_EQ(sndBOM, 1);
+    EXPECT_NE(spriteObjects[imgCOIN1].surface, nullptr);
+}
+
 } // namespace
