@@ -54,6 +54,10 @@ int BeepCount();
 const std::vector<Message>& PassedToDefault();
 void ClearPassedToDefault();
 
+// Called whenever the program looks for new messages (each look of the main loop), so that a test
+// can act between passes of a loop it does not drive itself.
+void SetPumpHook(void (*hook)());
+
 // Single-instance lock.
 void SetLockHeldElsewhere(bool held);
 bool LockHeld();

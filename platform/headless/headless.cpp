@@ -28,6 +28,7 @@ struct State {
     std::vector<std::string> boxes;
     int beeps = 0;
     std::vector<Message> passedToDefault;
+    void (*pumpHook)() = nullptr;
     bool lockElsewhere = false;
     bool lockHeld = false;
     int activateRequests = 0;
@@ -109,6 +110,9 @@ const std::vector<Message>& PassedToDefault() {
 void ClearPassedToDefault() {
     S().passedToDefault.clear();
 }
+void SetPumpHook(void (*hook)()) {
+    S().pumpHook = hook;
+}
 void SetLockHeldElsewhere(bool held) {
     S().lockElsewhere = held;
 }
@@ -127,7 +131,10 @@ void SetModuleFileName(const char* path) {
 namespace plat {
 
 namespace detail {
-void PumpEvents(bool) {}
+void PumpEvents(bool) {
+    if (S().pumpHook)
+        S().pumpHook();
+}
 } // namespace detail
 
 bool CreateMainWindow(const char* caption, int w, int h, bool fullScreen, WindowProcFn proc) {

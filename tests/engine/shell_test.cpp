@@ -32,12 +32,20 @@ class ShellTest : public EngineTest {
     }
 };
 
+int looks = 0;
+
 TEST_F(ShellTest, WinMainRunsFramesUntilTheWindowIsClosed) {
     qeSystem::InitFrameTimer(0); // every pass due
     fakeGame.onScene = [](int) {
         if (fakeGame.sceneCalls[SceneTitle] == 3)
             headless::PostInput(WM_CLOSE);
     };
+    // Should the passes run no frames, the window is closed all the same, so that the loop ends.
+    looks = 0;
+    headless::SetPumpHook([] {
+        if (++looks == 1000)
+            headless::PostInput(WM_CLOSE);
+    });
     EXPECT_EQ(WinMain("", 1), 0);
     EXPECT_EQ(fakeGame.loadAssetsCalls, 1);
     EXPECT_EQ(fakeGame.sceneCalls[SceneTitle], 3);

@@ -41,16 +41,22 @@ TEST_F(RealAudioTest, ASamplePlaysAtItsOwnPitch) {
     int tone = qeSound::LoadObject(data.Relative("SOUND/TONE.WAV").c_str(), 2);
     ASSERT_EQ(tone, 0);
     qeSound::PlayObject(tone, -1);
-    SDL_Delay(500);
+    // Ready once the tone has started and a quarter of a second of it has been written.
+    sdl_real::Heard watch(output);
+    ASSERT_TRUE(sdl_real::WaitUntil(
+        [&] {
+            int64_t first = watch.FirstLoud(500);
+            return first >= 0 && watch.FramesWritten() >= first + OutputRate / 4;
+        },
+        [] {}))
+        << "the tone was never heard";
     qeSound::ReleaseSound();
 
     std::vector<int16_t> heard = sdl_real::ReadOutput(output);
     EXPECT_GT(sdl_real::Peak(heard), 10000);
     // In 0.2 s of the tone, 441 Hz crosses zero about 176 times: the rate was converted, not the
     // pitch.
-    size_t start = 0;
-    while (start < heard.size() && std::abs(heard[start]) < 500)
-        ++start;
+    size_t start = 2 * size_t(watch.FirstLoud(500));
     size_t frames = OutputRate / 5;
     ASSERT_GT(heard.size(), start + 2 * frames + 2 * OutputRate / 100);
     start += 2 * (OutputRate / 100); // from 10 ms in
@@ -67,7 +73,14 @@ TEST_F(RealAudioTest, OverlappingCopiesSoundTogether) {
     int tone = qeSound::LoadObject(data.Relative("SOUND/TONE.WAV").c_str(), 2);
     qeSound::PlayObject(tone, -1);
     qeSound::PlayObject(tone, -1); // the second copy, on its own channel, starts in the same mix
-    SDL_Delay(500);
+    sdl_real::Heard watch(output);
+    ASSERT_TRUE(sdl_real::WaitUntil(
+        [&] {
+            int64_t first = watch.FirstLoud(500);
+            return first >= 0 && watch.FramesWritten() >= first + OutputRate * 3 / 10;
+        },
+        [] {}))
+        << "the tone was never heard";
     qeSound::ReleaseSound();
     EXPECT_GT(sdl_real::Peak(sdl_real::ReadOutput(output)), 14000);
 }
@@ -90,21 +103,24 @@ TEST_F(RealAudioTest, AMidiPieceSoundsAndStartsOverAtItsEnd) {
     successes = 0;
     qeSound::PlayMidi(data.Relative("MIDI/LOOP.MID").c_str(), 1);
 
-    uint32_t start = SDL_GetTicks();
-    uint32_t ends[2] = {};
-    while (successes < 2 && SDL_GetTicks() - start < 20000) {
+    // Each end is noted in frames written so far, the audio's own clock.
+    sdl_real::Heard watch(output);
+    int64_t endFrames[2] = {};
+    auto step = [&] {
         int before = successes;
         qeSystem::MainLoopStep();
-        if (successes > before)
-            ends[successes - 1] = SDL_GetTicks();
-        SDL_Delay(1);
-    }
-    ASSERT_EQ(successes, 2) << "the piece did not end twice";
+        if (successes > before && successes <= 2)
+            endFrames[successes - 1] = watch.FramesWritten();
+    };
+    // Ready: the device is open, the soundfont read and the piece sounding.
+    ASSERT_TRUE(sdl_real::WaitUntil([&] { return watch.FirstLoud(1000) >= 0; }, step))
+        << "the piece never sounded";
+    ASSERT_TRUE(sdl_real::WaitUntil([&] { return successes >= 2; }, step)) << "the piece did not end twice";
     // The second time round lasts the piece's half second: it ends with its last note, not when
-    // the synthesiser has let the note fade (over two seconds later). The disk driver never runs
-    // ahead of the clock, so a busy machine can only make the wait longer.
-    EXPECT_GE(ends[1] - ends[0], 400u);
-    EXPECT_LE(ends[1] - ends[0], 1800u);
+    // the synthesiser has let the note fade (over two seconds later).
+    const double period = double(endFrames[1] - endFrames[0]) / OutputRate;
+    EXPECT_GE(period, 0.4);
+    EXPECT_LE(period, 1.8);
     char mode[32] = {};
     plat::SendMidiCommand("status midi mode", mode, sizeof mode);
     EXPECT_STREQ(mode, "playing");
@@ -112,7 +128,6 @@ TEST_F(RealAudioTest, AMidiPieceSoundsAndStartsOverAtItsEnd) {
     qeSound::StopMidi();
     qeSound::ReleaseSound();
     plat::DestroyMainWindow();
-    EXPECT_GT(sdl_real::Peak(sdl_real::ReadOutput(output)), 1000);
 }
 
 TEST_F(RealAudioTest, AMissingPieceIsSilentAndReportsNothing) {
@@ -169,7 +184,9 @@ TEST_F(RealAudioTest, TheProgramEndsCleanlyWithMusicStillPlaying) {
             qeSound::InitSound();
             qeSound::InitMidi();
             qeSound::PlayMidi(data.Relative("MIDI/LOOP.MID").c_str(), 1);
-            SDL_Delay(1500);
+            sdl_real::Heard watch(output);
+            if (!sdl_real::WaitUntil([&] { return watch.FirstLoud(1000) >= 0; }, [] {}))
+                std::exit(2); // the piece never sounded
             qeSound::ReleaseSound();
             std::exit(0);
         },

@@ -4,6 +4,8 @@
 #include "engine/system.h"
 #include "support/sound_files.h"
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -35,10 +37,14 @@ class DataDir {
     std::filesystem::path path_;
 };
 
-// The 16-bit stereo frames the disk audio driver wrote.
-inline std::vector<int16_t> ReadOutput(const std::string& path) {
+// The 16-bit stereo frames the disk audio driver wrote, from the given sample on.
+inline std::vector<int16_t> ReadOutput(const std::string& path, size_t fromSample = 0) {
     std::vector<int16_t> samples;
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        if (fromSample > 0 && std::fseek(f, long(fromSample * sizeof(int16_t)), SEEK_SET) != 0) {
+            std::fclose(f);
+            return samples;
+        }
         int16_t block[4096];
         size_t n;
         while ((n = std::fread(block, sizeof(int16_t), 4096, f)) > 0)
@@ -54,5 +60,53 @@ inline int Peak(const std::vector<int16_t>& samples) {
         peak = std::max(peak, std::abs(int(s)));
     return peak;
 }
+
+// How long a test waits for the real devices to get ready: opening the output, reading the
+// soundfont (a second or so, far longer under a sanitizer on a busy machine), starting a piece.
+// Nothing is measured against it; a test that reaches it has failed.
+constexpr uint32_t ReadyBoundMs = 120000;
+
+// Calls step until done() holds or the ready bound has passed; false when it passed.
+template <class Done, class Step> bool WaitUntil(Done done, Step step) {
+    const uint32_t start = SDL_GetTicks();
+    while (!done()) {
+        if (SDL_GetTicks() - start >= ReadyBoundMs)
+            return false;
+        step();
+        SDL_Delay(1);
+    }
+    return true;
+}
+
+// The disk driver's output as it grows: stereo 16-bit frames, read as they are written. The
+// count of frames written is the audio's own clock, which a busy machine slows down together
+// with the sound.
+class Heard {
+  public:
+    explicit Heard(std::string path) : path_(std::move(path)) {}
+    int64_t FramesWritten() const {
+        std::error_code e;
+        auto size = std::filesystem::file_size(path_, e);
+        return e ? 0 : int64_t(size / 4);
+    }
+    // Reads what was added since the last call; the first frame louder than `level`, or -1.
+    int64_t FirstLoud(int level) {
+        if (firstLoud_ < 0) {
+            std::vector<int16_t> added = ReadOutput(path_, read_);
+            for (size_t i = 0; i < added.size(); ++i)
+                if (std::abs(int(added[i])) > level) {
+                    firstLoud_ = int64_t((read_ + i) / 2);
+                    break;
+                }
+            read_ += added.size() & ~size_t(1); // whole frames
+        }
+        return firstLoud_;
+    }
+
+  private:
+    std::string path_;
+    size_t read_ = 0;
+    int64_t firstLoud_ = -1;
+};
 
 } // namespace sdl_real

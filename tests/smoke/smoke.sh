@@ -1,55 +1,85 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb, checks its window, checks that a second copy exits at once
-# with status 0, then closes the first through its window and checks it ends with status 0.
+# with status 0, then ends it with Esc typed into its window and checks status 0; starts it again
+# and closes it through its window, again with status 0.
+#
+# Start-up (loading every picture, far slower under a sanitizer on a busy machine) is only ever
+# waited for, up to a generous bound; nothing here is timed.
 set -u
 build=$1
 xclose=$2
 caption="VORNA SKARDEN SF SHOOTING VERSION2"
+bound=180 # seconds that any one wait may take before the test gives up
 work=$(mktemp -d)
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$display SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
+export SDL_AUDIODRIVER=dummy
 cleanup() {
   [ -n "${game:-}" ] && kill -9 "$game" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "smoke: $*" >&2; exit 1; }
 
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+# Xvfb picks a display that is free and writes its number once it takes connections, so this test
+# never drives another server that happens to use a number it guessed.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+deadline=$((SECONDS + bound))
+until grep -q '^[0-9]' "$work/display" 2>/dev/null; do
+  kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+  [ $SECONDS -lt $deadline ] || fail "Xvfb gave no display number"
+  sleep 0.1
+done
+export DISPLAY=":$(head -n 1 "$work/display")"
 
 # Only one copy of the game runs per machine; another one would make ours end at once.
 if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
   fail "another copy of the game is already running on this machine"
 fi
 
-"$build/skarden-360x600" >"$work/game.log" 2>&1 &
-game=$!
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name "^$caption\$" 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window captioned '$caption'"
+# Starts the game and waits for its window to show; sets game and window.
+start_game() {
+  "$build/skarden-360x600" >"$work/game.log" 2>&1 &
+  game=$!
+  window=
+  local deadline=$((SECONDS + bound))
+  while [ -z "$window" ]; do
+    kill -0 "$game" 2>/dev/null || { cat "$work/game.log" >&2; fail "the program ended before its window showed"; }
+    [ $SECONDS -lt $deadline ] || fail "no window captioned '$caption'"
+    sleep 0.1
+    window=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n 1)
+  done
+}
+
+# Waits for the game to end after $1 and checks its exit status.
+expect_end() {
+  local deadline=$((SECONDS + bound))
+  while kill -0 "$game" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "the program did not end after $1"
+    sleep 0.1
+  done
+  wait "$game"
+  local status=$?
+  game=
+  [ $status -eq 0 ] || { cat "$work/game.log" >&2; fail "the program ended with status $status after $1"; }
+}
+
+start_game
 geometry=$(xdotool getwindowgeometry "$window" | grep Geometry | awk '{print $2}')
 [ "$geometry" = "360x600" ] || fail "client area is $geometry, not 360x600"
 
-timeout 20 "$build/skarden-360x600" >"$work/second.log" 2>&1
+timeout $bound "$build/skarden-360x600" >"$work/second.log" 2>&1
 status=$?
-[ $status -eq 0 ] || fail "second copy ended with status $status"
+[ $status -eq 0 ] || { cat "$work/second.log" >&2; fail "second copy ended with status $status"; }
 kill -0 "$game" 2>/dev/null || fail "the first copy ended when the second started"
 [ "$(xdotool search --name "^$caption\$" | wc -l)" -eq 1 ] || fail "a second window opened"
 
-sleep 1
+# Esc typed on the keyboard while the game's window has the focus.
+xdotool windowfocus --sync "$window" || fail "could not focus the window"
+xdotool key Escape || fail "could not type Esc"
+expect_end "Esc"
+
+start_game
 "$xclose" "$caption" || fail "could not ask the window to close"
-for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game" 2>/dev/null && fail "the program did not end after its window was closed"
-wait "$game"
-status=$?
-game=
-[ $status -eq 0 ] || { cat "$work/game.log" >&2; fail "the program ended with status $status"; }
+expect_end "its window was closed"
 echo "smoke: ok"
