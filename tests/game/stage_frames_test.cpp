@@ -20,8 +20,8 @@ class StageFramesTest : public StageTest {
     // The pixels of the source rectangle of a picture that are not its colour key and that the
     // back buffer, at (x, y) of the screen, does not show: 0 when the cell lies there unhidden.
     // `shown` counts the picture's pixels compared.
-    static int CellMisses(int handle, int left, int top, int right, int bottom, int x, int y, int* shown) {
-        const drawtest::Picture back = drawtest::ReadSurface(qeDraw::BackBufferSurface());
+    static int CellMisses(const drawtest::Picture& back, int handle, int left, int top, int right, int bottom,
+                          int x, int y, int* shown) {
         const drawtest::Picture sheet = drawtest::ReadSurface(spriteObjects[handle].surface);
         const uint32_t key = plat::PixelFromRGB(uint32_t(spriteObjects[handle].colorKey));
         int misses = 0;
@@ -36,10 +36,10 @@ class StageFramesTest : public StageTest {
             }
         return misses;
     }
-    static void ExpectCell(int handle, int left, int top, int right, int bottom, int x, int y,
-                           const std::string& what) {
+    static void ExpectCell(const drawtest::Picture& back, int handle, int left, int top, int right,
+                           int bottom, int x, int y, const std::string& what) {
         int shown = 0;
-        EXPECT_EQ(CellMisses(handle, left, top, right, bottom, x, y, &shown), 0) << what;
+        EXPECT_EQ(CellMisses(back, handle, left, top, right, bottom, x, y, &shown), 0) << what;
         EXPECT_GT(shown, 20) << what;
     }
 
@@ -362,8 +362,9 @@ TEST_F(StageFramesTest, SideMissilesLatchAfterTheSequencerAndMoveAtTheEndOfTheFr
         // The next frame draws missile 2 (cell 0) where the last one left it, then moves it on.
         const SideMissile left2 = leftMissiles[2], right2 = rightMissiles[2];
         FrameAt(*s, Quiet);
-        ExpectCell(imgFRAY1, 0, 0, 16, 16, int(left2.x), int(left2.y), "left missile 2");
-        ExpectCell(imgFRAY1, 0, 0, 16, 16, int(right2.x), int(right2.y), "right missile 2");
+        const drawtest::Picture back = drawtest::ReadSurface(qeDraw::BackBufferSurface());
+        ExpectCell(back, imgFRAY1, 0, 0, 16, 16, int(left2.x), int(left2.y), "left missile 2");
+        ExpectCell(back, imgFRAY1, 0, 0, 16, 16, int(right2.x), int(right2.y), "right missile 2");
         EXPECT_GT(leftMissiles[2].y, left2.y) << s->scene;
         EXPECT_EQ(leftMissiles[3].active, 1) << s->scene;
     }
@@ -397,6 +398,7 @@ TEST_F(StageFramesTest, SmallEnemyShotsAreMovedAndDrawnInTheirLooksForTheirSlots
             }
         }
         FrameAt(*s, Quiet);
+        const drawtest::Picture back = drawtest::ReadSurface(qeDraw::BackBufferSurface());
         const float moved = speed * Step;
         for (int i = 0; i < 15; ++i) {
             const AimedBullet& r = pool_XP01[size_t(i)];
@@ -408,9 +410,9 @@ TEST_F(StageFramesTest, SmallEnemyShotsAreMovedAndDrawnInTheirLooksForTheirSlots
             EXPECT_FLOAT_EQ(r.y, y) << what;
             EXPECT_EQ(r.frame, aimedLook[i] == 0 ? 8 : 7) << what; // look 0 steps its cell
             if (aimedLook[i] == 0)
-                ExpectCell(imgVAL16241, 16 * 7, 0, 16 * 8, 16, int(r.x), int(r.y), what);
+                ExpectCell(back, imgVAL16241, 16 * 7, 0, 16 * 8, 16, int(r.x), int(r.y), what);
             if (aimedLook[i] == 1)
-                ExpectCell(imgVALL302, 0, 0, 30, 30, int(r.x) - 5, int(r.y) - 5, what);
+                ExpectCell(back, imgVALL302, 0, 0, 30, 30, int(r.x) - 5, int(r.y) - 5, what);
             for (int k = 0; k < 5; ++k) {
                 const AimedBullet& b = pool_XP02[size_t(i)].bullets[size_t(k)];
                 const auto [lx, ly] = lineAt(i, k);
@@ -420,10 +422,10 @@ TEST_F(StageFramesTest, SmallEnemyShotsAreMovedAndDrawnInTheirLooksForTheirSlots
                 EXPECT_FLOAT_EQ(b.y, ly) << rec;
                 EXPECT_EQ(b.frame, lineLook[i] == 0 ? 12 + k : 11 + k) << rec;
                 if (lineLook[i] == 0)
-                    ExpectCell(imgVAL16241, 16 * (11 + k), 0, 16 * (12 + k), 16, int(b.x) + 2, int(b.y) + 2,
-                               rec);
+                    ExpectCell(back, imgVAL16241, 16 * (11 + k), 0, 16 * (12 + k), 16, int(b.x) + 2,
+                               int(b.y) + 2, rec);
                 if (lineLook[i] == 1)
-                    ExpectCell(imgVALL301, 0, 0, 30, 30, int(b.x) - 5, int(b.y) - 5, rec);
+                    ExpectCell(back, imgVALL301, 0, 0, 30, 30, int(b.x) - 5, int(b.y) - 5, rec);
             }
         }
     }
