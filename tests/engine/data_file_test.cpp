@@ -12,6 +12,7 @@
 #include "support/engine_fixture.h"
 #include "support/sound_files.h"
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <fcntl.h>
@@ -145,20 +146,27 @@ class DataFileTest : public EngineTest, public ::testing::WithParamInterface<std
         }
     }
 
-    // Runs the load on a thread of its own. A load that waits on a FIFO is let go after a
+    // Runs the load while a watchdog waits. A load that waits on a FIFO is let go after a
     // generous bound by opening the FIFO's other end, so that a regression fails, not hangs.
     static bool GuardedLoad(const Reader& r, const std::string& path, bool& blocked) {
-        std::packaged_task<bool()> task([&] { return r.load(r.name); });
-        std::future<bool> done = task.get_future();
-        std::thread loader(std::move(task));
-        blocked = done.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
-        while (blocked && done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-            int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (writer >= 0)
-                close(writer);
-        }
-        loader.join();
-        return done.get();
+        std::promise<void> finished;
+        std::future<void> done = finished.get_future();
+        std::atomic<bool> released{false};
+        std::thread watchdog([&] {
+            if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+                return;
+            released = true;
+            while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+                int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0)
+                    close(writer);
+            }
+        });
+        bool loaded = r.load(r.name);
+        finished.set_value();
+        watchdog.join();
+        blocked = released;
+        return loaded;
     }
 
     TempDir dir{"game's folder"};

@@ -81,7 +81,8 @@ template <class F> bool FinishesWithoutTheHolder(StoppedHolder& holder, F f) {
     return finished;
 }
 
-TEST(RealInstanceLock, ASecondStartAgainstAStoppedHolderEndsAtOnce) {
+// One case: the lock is the game's own, so two holders cannot run side by side.
+TEST(RealInstanceLock, ASecondStartAgainstAStoppedHolderEndsAtOnceWithStatusZero) {
     StoppedHolder holder;
     ASSERT_TRUE(holder.Ready()) << "another copy holds the lock: run inside unshare -n";
 
@@ -100,17 +101,8 @@ TEST(RealInstanceLock, ASecondStartAgainstAStoppedHolderEndsAtOnce) {
     ASSERT_TRUE(finished) << "a second start waited on the stopped holder";
     EXPECT_EQ(results, std::vector<int>(12, 0));
     EXPECT_LT(slowest, 1.0) << "seconds for one second start";
-}
 
-TEST(RealInstanceLock, TheProgramStartedAgainstAStoppedHolderEndsWithStatusZero) {
-    StoppedHolder holder;
-    ASSERT_TRUE(holder.Ready()) << "another copy holds the lock: run inside unshare -n";
-    // Fill the backlog first, so that the program meets a holder that takes no more.
-    ASSERT_TRUE(FinishesWithoutTheHolder(holder, [] {
-        for (int i = 0; i < 12; ++i)
-            plat::ActivateLockHolder(LockName);
-    }));
-
+    // The program itself, started against the holder that takes no more.
     std::string program = SKARDEN_DATA_DIR "skarden-360x600";
     char* argv[] = {program.data(), nullptr};
     pid_t pid = -1;
