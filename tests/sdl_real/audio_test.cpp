@@ -105,9 +105,9 @@ TEST_F(RealAudioTest, AMidiPieceSoundsAndStartsOverAtItsEnd) {
     // ahead of the clock, so a busy machine can only make the wait longer.
     EXPECT_GE(ends[1] - ends[0], 400u);
     EXPECT_LE(ends[1] - ends[0], 1800u);
-    char mode[32] = {};
-    plat::SendMidiCommand("status midi mode", mode, sizeof mode);
-    EXPECT_STREQ(mode, "playing");
+    bool playing = false;
+    EXPECT_EQ(plat::MidiStatus(playing), plat::MidiOk);
+    EXPECT_TRUE(playing);
 
     qeSound::StopMidi();
     qeSound::ReleaseSound();
@@ -150,13 +150,13 @@ TEST_F(RealAudioTest, WithoutAnAudioDeviceTheGameIsSilentAndReportsNothing) {
     EXPECT_EQ(qeSound::LoadObject(data.Relative("SOUND/TONE.WAV").c_str(), 1), -1);
     qeSound::PlayObject(0, -1);
     qeSound::PlayMidi(data.Relative("MIDI/LOOP.MID").c_str(), 1);
-    char mode[32] = {};
-    plat::SendMidiCommand("status midi mode", mode, sizeof mode);
+    bool playing = false;
+    int status = plat::MidiStatus(playing);
     qeSound::StopMidi();
     qeSound::ReleaseSound();
     std::string err = testing::internal::GetCapturedStderr();
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    EXPECT_STREQ(mode, "");
+    EXPECT_EQ(status, plat::MidiNotOpen);
     EXPECT_EQ(err.find("エラー発生"), std::string::npos) << err;
 }
 
