@@ -1,5 +1,5 @@
-// MIDI music: one piece at a time through the sequencer's command strings, looped on its end
-// notification.
+// MIDI music: one piece at a time through the sequencer, looped on its end notification. The
+// sequencer's results are not looked at: a piece that cannot be opened plays nothing, silently.
 #include "platform/midi.h"
 #include "engine/sound.h"
 #include "engine/system.h"
@@ -8,35 +8,25 @@
 int midiOpen = 0;
 int midiLoop = 1;
 
-namespace {
-
-// The results are not looked at: a piece that cannot be opened plays nothing, silently.
-void Send(const char* command) {
-    plat::SendMidiCommand(command, nullptr, 0);
-}
-
-} // namespace
-
 namespace qeSound {
 
 int InitMidi() {
     midiOpen = 0;
     midiLoop = 1;
+    // The synthesiser reads its soundfont now, while the pictures load, so that every piece
+    // starts on the frame that plays it.
+    plat::PrepareMidi();
     return 1;
 }
 
 void PlayMidi(const char* file, int loop) {
-    // The path is quoted, so a program directory with blanks works. One too long to fit is not
-    // cut short into another name: it is not opened, like a missing file.
-    char open[256];
-    bool fits = qeSystem::FormatText_256(open, "open \"%s%s\" type sequencer alias midi",
-                                         qeSystem::GetBaseDir(), file) >= 0;
     if (midiOpen == 1)
         StopMidi();
-    if (fits)
-        Send(open);
-    Send("seek midi to start");
-    Send("play midi notify");
+    // The directory and the name go to the sequencer as they are: no command line is built
+    // around them, so any character and any length opens the file.
+    plat::OpenMidi(qeSystem::GetBaseDir(), file);
+    plat::SeekMidiToStart();
+    plat::PlayMidi(true);
     midiOpen = 1;
     midiLoop = loop;
 }
@@ -44,15 +34,15 @@ void PlayMidi(const char* file, int loop) {
 void StopMidi() {
     if (midiOpen != 1)
         return;
-    Send("stop midi");
-    Send("close midi");
+    plat::StopMidi();
+    plat::CloseMidi();
     midiOpen = 0;
 }
 
 void OnMidiNotify() {
     if (midiLoop == 1) {
-        Send("seek midi to start");
-        Send("play midi notify");
+        plat::SeekMidiToStart();
+        plat::PlayMidi(true);
     } else {
         StopMidi();
     }
@@ -61,9 +51,10 @@ void OnMidiNotify() {
 void HandleMciNotify(uintptr_t code) {
     if (code != MCI_NOTIFY_SUCCESSFUL || midiOpen != 1)
         return;
-    char mode[32] = {};
-    plat::SendMidiCommand("status midi mode", mode, sizeof mode);
-    if (mode[0] == 's' && mode[1] == 't')
+    // Only a device that is open and has stopped restarts (the original reads its mode and looks
+    // for "st").
+    bool playing = true;
+    if (plat::MidiStatus(playing) == plat::MidiOk && !playing)
         OnMidiNotify();
 }
 

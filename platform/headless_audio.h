@@ -1,5 +1,5 @@
 // Controls and records of the headless sound and music, for tests: the device can be missing,
-// buffer creation can be made to fail, and every buffer, play and MIDI command is recorded.
+// buffer creation can be made to fail, and every buffer, play and sequencer call is recorded.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -34,7 +34,9 @@ const std::vector<int>& SoundPlays();
 void ClearSoundPlays();
 int LiveSoundBuffers();
 
-// Every command given to plat::SendMidiCommand, as given.
+// Every call to the sequencer of platform/midi.h, in the words of the original's commands:
+// "open <dir><file>", "seek midi to start", "play midi notify" (or "play midi"), "stop midi",
+// "close midi", "status midi mode".
 const std::vector<std::string>& MidiCommands();
 void ClearMidiCommands();
 // The sequencer's backend: a loaded piece (its length in ms) and whether it is sounding.
@@ -42,7 +44,11 @@ bool MidiLoaded();
 int64_t MidiLoadedLengthMs();
 bool MidiSounding();
 int MidiStarts();
+// How often plat::PrepareMidi was called.
+int MidiPrepares();
 // The sounding piece reaches its end.
 void FinishMidiPiece();
+// The synthesiser gives up on the sounding piece before its end.
+void FailMidiPiece();
 
 } // namespace headless

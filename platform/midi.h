@@ -1,24 +1,35 @@
-// The MIDI sequencer, driven by command strings:
-//   open "<path>" type sequencer alias midi     seek midi to start     play midi notify
-//   stop midi     close midi     status midi mode (answers "playing" or "stopped")
+// The MIDI sequencer: one standard MIDI file at a time, opened, rewound, played, stopped and
+// closed by plain calls (no command strings, so a path may hold any character).
 // A piece played with notify reports its end as MM_MCINOTIFY with wParam MCI_NOTIFY_SUCCESSFUL
 // through the message queue; a play cut short by stop, seek or close reports MCI_NOTIFY_ABORTED,
-// and one replaced by another play MCI_NOTIFY_SUPERSEDED.
+// one replaced by another play MCI_NOTIFY_SUPERSEDED, and one the synthesiser could not finish
+// MCI_NOTIFY_FAILURE.
 #pragma once
-#include <cstddef>
 
 namespace plat {
 
 enum MidiResult {
     MidiOk = 0,
-    MidiUnknownCommand,
-    MidiNoSuchDevice, // the alias is not open
-    MidiAliasInUse,
-    MidiCannotOpen, // missing or unreadable file, not a MIDI file, or no audio device
+    MidiNotOpen,     // no piece is open
+    MidiAlreadyOpen, // one piece at a time
+    MidiCannotOpen,  // missing or unreadable file, not a playable MIDI file, or no audio device
 };
 
-// Carries out one command. answer (answerSize bytes, may be null) receives the reply of a status
-// query and is otherwise left empty.
-int SendMidiCommand(const char* command, char* answer, size_t answerSize);
+// Gets the synthesiser ready on a thread of its own (the soundfont takes a second or so to
+// read), so that every piece opened later starts sounding at once. Called once, early; a piece
+// played before it is ready starts when it is.
+void PrepareMidi();
+// True once the synthesiser is ready, or is known never to be (no audio device, no soundfont).
+bool MidiReady();
+
+// Opens the file whose path is dir followed by file, both taken as they are (any bytes, any
+// length).
+int OpenMidi(const char* dir, const char* file);
+int SeekMidiToStart();
+int PlayMidi(bool notify); // from where the piece stands: its start, or where stop left it
+int StopMidi();
+int CloseMidi();
+// MidiOk with playing set, or MidiNotOpen.
+int MidiStatus(bool& playing);
 
 } // namespace plat

@@ -1,3 +1,5 @@
+// The sequencer's device state, the reading of a piece and its length. The backend only makes
+// the sound; every rule about notifications lives here.
 #include "platform/common/sequencer.h"
 #include "platform/datafile.h"
 #include "platform/messages.h"
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <strings.h>
 
 namespace plat {
 namespace detail {
@@ -21,7 +22,6 @@ enum class Where { Start, Paused, End };
 struct Sequencer {
     std::mutex lock;
     bool open = false;
-    std::string alias;
     bool playing = false;
     Where where = Where::Start;
     bool notifyPending = false;
@@ -33,87 +33,8 @@ Sequencer& Seq() {
     return *s;
 }
 
-struct Token {
-    std::string text;
-    bool quoted;
-};
-
-// Splits a command into words; a word in double quotes may hold blanks. False for an unclosed
-// quote.
-bool Tokenize(const char* command, std::vector<Token>& out) {
-    const char* p = command;
-    for (;;) {
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        if (*p == '\0')
-            return true;
-        if (*p == '"') {
-            const char* end = std::strchr(p + 1, '"');
-            if (!end)
-                return false;
-            out.push_back(Token{std::string(p + 1, end), true});
-            p = end + 1;
-        } else {
-            const char* end = p;
-            while (*end && *end != ' ' && *end != '\t')
-                ++end;
-            out.push_back(Token{std::string(p, end), false});
-            p = end;
-        }
-    }
-}
-
-bool Is(const Token& t, const char* word) {
-    return !t.quoted && strcasecmp(t.text.c_str(), word) == 0;
-}
-
-void Answer(char* answer, size_t size, const char* text) {
-    if (answer && size > 0) {
-        std::strncpy(answer, text, size - 1);
-        answer[size - 1] = '\0';
-    }
-}
-
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
     return ReadWholeDataFile(path.c_str(), MaxMidiFileBytes, out);
-}
-
-int Open(const std::vector<Token>& t) {
-    if (t.size() < 2)
-        return MidiUnknownCommand;
-    std::string path = t[1].text;
-    std::string alias = path;
-    for (size_t i = 2; i < t.size(); i += 2) {
-        if (i + 1 >= t.size())
-            return MidiUnknownCommand;
-        if (Is(t[i], "type")) {
-            if (!Is(t[i + 1], "sequencer"))
-                return MidiCannotOpen;
-        } else if (Is(t[i], "alias")) {
-            alias = t[i + 1].text;
-        } else {
-            return MidiUnknownCommand;
-        }
-    }
-    {
-        std::lock_guard<std::mutex> g(Seq().lock);
-        if (Seq().open)
-            return MidiAliasInUse; // one piece at a time
-    }
-    std::vector<uint8_t> file;
-    if (!ReadFile(path, file))
-        return MidiCannotOpen;
-    int64_t length = MidiFileLengthMs(file.data(), file.size());
-    if (length < 0 || !MidiLoad(std::move(file), length))
-        return MidiCannotOpen;
-    std::lock_guard<std::mutex> g(Seq().lock);
-    Sequencer& s = Seq();
-    s.open = true;
-    s.alias = alias;
-    s.playing = false;
-    s.where = Where::Start;
-    s.notifyPending = false;
-    return MidiOk;
 }
 
 // Ends a pending notification with code (under the lock).
@@ -122,88 +43,6 @@ void EndPending(Sequencer& s, uintptr_t code) {
         s.notifyPending = false;
         PostMidiNotify(code);
     }
-}
-
-enum class Action { None, Start, Resume, Pause, Halt, Close };
-
-int Command(const std::vector<Token>& t, char* answer, size_t answerSize) {
-    if (t.size() < 2)
-        return MidiUnknownCommand;
-    const Token& verb = t[0];
-    Action action = Action::None;
-    {
-        std::lock_guard<std::mutex> g(Seq().lock);
-        Sequencer& s = Seq();
-        if (!s.open || strcasecmp(s.alias.c_str(), t[1].text.c_str()) != 0)
-            return MidiNoSuchDevice;
-        if (Is(verb, "seek")) {
-            if (t.size() != 4 || !Is(t[2], "to") || !(Is(t[3], "start") || Is(t[3], "end")))
-                return MidiUnknownCommand;
-            EndPending(s, MCI_NOTIFY_ABORTED);
-            s.playing = false;
-            s.where = Is(t[3], "start") ? Where::Start : Where::End;
-            action = Action::Halt;
-        } else if (Is(verb, "play")) {
-            bool notify = t.size() == 3 && Is(t[2], "notify");
-            if (t.size() > 2 && !notify)
-                return MidiUnknownCommand;
-            EndPending(s, MCI_NOTIFY_SUPERSEDED);
-            if (s.where == Where::End) {
-                // Nothing is left to play: the play is over at once.
-                s.playing = false;
-                if (notify)
-                    PostMidiNotify(MCI_NOTIFY_SUCCESSFUL);
-            } else {
-                s.notifyPending = notify;
-                if (!s.playing)
-                    action = s.where == Where::Paused ? Action::Resume : Action::Start;
-                s.playing = true;
-            }
-        } else if (Is(verb, "stop")) {
-            if (t.size() != 2)
-                return MidiUnknownCommand;
-            EndPending(s, MCI_NOTIFY_ABORTED);
-            if (s.playing) {
-                s.playing = false;
-                s.where = Where::Paused;
-                action = Action::Pause;
-            }
-        } else if (Is(verb, "close")) {
-            if (t.size() != 2)
-                return MidiUnknownCommand;
-            EndPending(s, MCI_NOTIFY_ABORTED);
-            s.open = false;
-            s.playing = false;
-            action = Action::Close;
-        } else if (Is(verb, "status")) {
-            if (t.size() != 3 || !Is(t[2], "mode"))
-                return MidiUnknownCommand;
-            Answer(answer, answerSize, s.playing ? "playing" : "stopped");
-        } else {
-            return MidiUnknownCommand;
-        }
-    }
-    switch (action) {
-    case Action::Start:
-        MidiStart();
-        break;
-    case Action::Resume:
-        MidiResume();
-        break;
-    case Action::Pause:
-        MidiPause();
-        break;
-    case Action::Halt:
-        MidiHalt();
-        break;
-    case Action::Close:
-        MidiHalt();
-        MidiUnload();
-        break;
-    case Action::None:
-        break;
-    }
-    return MidiOk;
 }
 
 // Standard MIDI file reading for the length.
@@ -230,9 +69,16 @@ struct TempoChange {
     uint32_t microsPerQuarter;
 };
 
-// The tick of the track's end (its end-of-track event, or its last whole event when the track is
-// cut short); collects its tempo changes.
-uint64_t ScanTrack(const uint8_t* t, size_t n, std::vector<TempoChange>& tempos) {
+struct TrackScan {
+    bool whole = false; // the track reaches its end-of-track event
+    uint64_t endTick = 0;
+    uint64_t channelEvents = 0;
+};
+
+// Reads a track up to its end-of-track event and collects its tempo changes. A track that runs
+// out or holds an event that cannot be read is not whole.
+TrackScan ScanTrack(const uint8_t* t, size_t n, std::vector<TempoChange>& tempos) {
+    TrackScan scan;
     size_t i = 0;
     uint64_t tick = 0;
     uint8_t running = 0;
@@ -255,8 +101,10 @@ uint64_t ScanTrack(const uint8_t* t, size_t n, std::vector<TempoChange>& tempos)
                     TempoChange{tick, uint32_t(t[i]) << 16 | uint32_t(t[i + 1]) << 8 | t[i + 2]});
             i += len;
             running = 0;
-            if (type == 0x2F)
-                return tick;
+            if (type == 0x2F) {
+                scan.whole = true;
+                break;
+            }
             continue;
         }
         if (b == 0xF0 || b == 0xF7) {
@@ -284,8 +132,18 @@ uint64_t ScanTrack(const uint8_t* t, size_t n, std::vector<TempoChange>& tempos)
         i += dataBytes;
         tick += delta;
         running = status;
+        ++scan.channelEvents;
     }
-    return tick;
+    scan.endTick = tick;
+    return scan;
+}
+
+// Milliseconds as a whole number, saturated at the longest piece (also for a result too large
+// for a double to tell).
+int64_t WholeMs(double ms) {
+    if (!(ms < double(MaxMidiLengthMs)))
+        return MaxMidiLengthMs;
+    return int64_t(ms);
 }
 
 } // namespace
@@ -299,50 +157,60 @@ int64_t MidiFileLengthMs(const uint8_t* d, size_t n) {
     uint16_t division = uint16_t(d[12] << 8 | d[13]);
     std::vector<TempoChange> tempos;
     uint64_t endTick = 0;
+    uint64_t channelEvents = 0;
+    int tracks = 0;
     size_t pos = 8 + size_t(headerSize);
     while (n - pos >= 8) {
         size_t size = Be32(d + pos + 4);
-        size_t avail = std::min(size, n - pos - 8);
-        if (std::memcmp(d + pos, "MTrk", 4) == 0)
-            endTick = std::max(endTick, ScanTrack(d + pos + 8, avail, tempos));
         if (size > n - pos - 8)
-            break;
+            return -1; // a chunk cut short: the file was cut
+        if (std::memcmp(d + pos, "MTrk", 4) == 0) {
+            TrackScan scan = ScanTrack(d + pos + 8, size, tempos);
+            if (!scan.whole)
+                return -1;
+            ++tracks;
+            endTick = std::max(endTick, scan.endTick);
+            channelEvents += scan.channelEvents;
+        }
         pos += 8 + size;
     }
+    if (tracks == 0 || channelEvents == 0)
+        return -1;
+    int64_t ms;
     if (division & 0x8000) {
         int framesPerSecond = -int(int8_t(division >> 8));
         int ticksPerFrame = division & 0xFF;
         if (framesPerSecond <= 0 || ticksPerFrame == 0)
             return -1;
         double ticksPerSecond = (framesPerSecond == 29 ? 29.97 : framesPerSecond) * ticksPerFrame;
-        return int64_t(double(endTick) * 1000.0 / ticksPerSecond);
+        ms = WholeMs(double(endTick) * 1000.0 / ticksPerSecond);
+    } else {
+        if (division == 0)
+            return -1;
+        std::stable_sort(tempos.begin(), tempos.end(),
+                         [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
+        double micros = 0;
+        uint64_t lastTick = 0;
+        uint32_t tempo = 500000; // 120 beats a minute until the first change
+        for (const TempoChange& c : tempos) {
+            if (c.tick >= endTick)
+                break;
+            micros += double(c.tick - lastTick) * tempo / division;
+            lastTick = c.tick;
+            tempo = c.microsPerQuarter;
+        }
+        micros += double(endTick - lastTick) * tempo / division;
+        ms = WholeMs(micros / 1000.0);
     }
-    if (division == 0)
-        return -1;
-    std::stable_sort(tempos.begin(), tempos.end(),
-                     [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
-    double micros = 0;
-    uint64_t lastTick = 0;
-    uint32_t tempo = 500000; // 120 beats a minute until the first change
-    for (const TempoChange& c : tempos) {
-        if (c.tick >= endTick)
-            break;
-        micros += double(c.tick - lastTick) * tempo / division;
-        lastTick = c.tick;
-        tempo = c.microsPerQuarter;
-    }
-    micros += double(endTick - lastTick) * tempo / division;
-    return int64_t(micros / 1000.0);
+    return ms > 0 ? ms : -1; // a piece over as soon as it starts has nothing to play
 }
 
-int RunMidiCommand(const char* command, char* answer, size_t answerSize) {
-    Answer(answer, answerSize, "");
-    std::vector<Token> tokens;
-    if (!command || !Tokenize(command, tokens) || tokens.empty())
-        return MidiUnknownCommand;
-    if (Is(tokens[0], "open"))
-        return Open(tokens);
-    return Command(tokens, answer, answerSize);
+int64_t MidiLengthFrames(int64_t lengthMs, int rate) {
+    if (lengthMs < 0)
+        return -1;
+    lengthMs = std::min(lengthMs, MaxMidiLengthMs);
+    rate = std::clamp(rate, 0, MaxMidiRate);
+    return lengthMs * rate / 1000; // at most 2^60
 }
 
 void MidiPieceEnded() {
@@ -355,14 +223,126 @@ void MidiPieceEnded() {
     EndPending(s, MCI_NOTIFY_SUCCESSFUL);
 }
 
+void MidiPieceFailed() {
+    std::lock_guard<std::mutex> g(Seq().lock);
+    Sequencer& s = Seq();
+    if (!s.open || !s.playing)
+        return;
+    s.playing = false;
+    s.where = Where::End;
+    EndPending(s, MCI_NOTIFY_FAILURE);
+}
+
 void ResetSequencer() {
     std::lock_guard<std::mutex> g(Seq().lock);
     Sequencer& s = Seq();
     s.open = false;
-    s.alias.clear();
     s.playing = false;
     s.where = Where::Start;
     s.notifyPending = false;
+}
+
+int SeqOpen(const char* dir, const char* file) {
+    {
+        std::lock_guard<std::mutex> g(Seq().lock);
+        if (Seq().open)
+            return MidiAlreadyOpen;
+    }
+    std::string path = std::string(dir ? dir : "") + (file ? file : "");
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(path, bytes))
+        return MidiCannotOpen;
+    int64_t length = MidiFileLengthMs(bytes.data(), bytes.size());
+    if (length < 0 || !MidiLoad(std::move(bytes), length))
+        return MidiCannotOpen;
+    std::lock_guard<std::mutex> g(Seq().lock);
+    Sequencer& s = Seq();
+    s.open = true;
+    s.playing = false;
+    s.where = Where::Start;
+    s.notifyPending = false;
+    return MidiOk;
+}
+
+int SeqSeekToStart() {
+    {
+        std::lock_guard<std::mutex> g(Seq().lock);
+        Sequencer& s = Seq();
+        if (!s.open)
+            return MidiNotOpen;
+        EndPending(s, MCI_NOTIFY_ABORTED);
+        s.playing = false;
+        s.where = Where::Start;
+    }
+    MidiHalt();
+    return MidiOk;
+}
+
+int SeqPlay(bool notify) {
+    enum class Action { None, Start, Resume } action = Action::None;
+    {
+        std::lock_guard<std::mutex> g(Seq().lock);
+        Sequencer& s = Seq();
+        if (!s.open)
+            return MidiNotOpen;
+        EndPending(s, MCI_NOTIFY_SUPERSEDED);
+        if (s.where == Where::End) {
+            // Nothing is left to play: the play is over at once.
+            s.playing = false;
+            if (notify)
+                PostMidiNotify(MCI_NOTIFY_SUCCESSFUL);
+        } else {
+            s.notifyPending = notify;
+            if (!s.playing)
+                action = s.where == Where::Paused ? Action::Resume : Action::Start;
+            s.playing = true;
+        }
+    }
+    if (action == Action::Start)
+        MidiStart();
+    else if (action == Action::Resume)
+        MidiResume();
+    return MidiOk;
+}
+
+int SeqStop() {
+    bool pause = false;
+    {
+        std::lock_guard<std::mutex> g(Seq().lock);
+        Sequencer& s = Seq();
+        if (!s.open)
+            return MidiNotOpen;
+        EndPending(s, MCI_NOTIFY_ABORTED);
+        if (s.playing) {
+            s.playing = false;
+            s.where = Where::Paused;
+            pause = true;
+        }
+    }
+    if (pause)
+        MidiPause();
+    return MidiOk;
+}
+
+int SeqClose() {
+    {
+        std::lock_guard<std::mutex> g(Seq().lock);
+        Sequencer& s = Seq();
+        if (!s.open)
+            return MidiNotOpen;
+        EndPending(s, MCI_NOTIFY_ABORTED);
+        s.open = false;
+        s.playing = false;
+    }
+    MidiHalt();
+    MidiUnload();
+    return MidiOk;
+}
+
+int SeqStatus(bool& playing) {
+    std::lock_guard<std::mutex> g(Seq().lock);
+    playing = Seq().playing;
+    return Seq().open ? MidiOk : MidiNotOpen;
 }
 
 } // namespace detail

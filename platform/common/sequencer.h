@@ -1,6 +1,6 @@
-// The MIDI sequencer behind plat::SendMidiCommand, shared by both backends: it parses the
-// commands, keeps the device state and the pending notification, and asks the backend to make
-// the sound.
+// The MIDI sequencer behind plat::OpenMidi and the other calls of platform/midi.h, shared by both
+// backends: it keeps the device state and the pending notification, reads the file and its
+// length, and asks the backend to make the sound. Each backend's plat:: calls forward here.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,15 +8,30 @@
 
 namespace plat::detail {
 
-int RunMidiCommand(const char* command, char* answer, size_t answerSize);
+int SeqOpen(const char* dir, const char* file);
+int SeqSeekToStart();
+int SeqPlay(bool notify);
+int SeqStop();
+int SeqClose();
+int SeqStatus(bool& playing);
 // The backend's piece has played to its end (from any thread, also after it was stopped).
 void MidiPieceEnded();
+// The backend's synthesiser gave up on the piece before its end: it is over, without success.
+void MidiPieceFailed();
 // Forgets the open device without asking the backend (a fresh start for tests).
 void ResetSequencer();
 
 // The length of a standard MIDI file in milliseconds: the time of its latest end of track, with
-// the tempo changes of every track. -1 when the bytes are not a standard MIDI file.
+// the tempo changes of every track, at most MaxMidiLengthMs. -1 when the bytes are not a piece
+// that can be played: not a standard MIDI file, a track cut short or without its end, no channel
+// event at all, or nothing before the end.
 int64_t MidiFileLengthMs(const uint8_t* data, size_t size);
+// About 35 years: any longer piece is taken to last this long.
+constexpr int64_t MaxMidiLengthMs = int64_t(1) << 40;
+// A length in frames at the rate (frames a second, taken as at most MaxMidiRate); a negative
+// length (unknown) stays -1.
+constexpr int MaxMidiRate = 1 << 20;
+int64_t MidiLengthFrames(int64_t lengthMs, int rate);
 
 // Supplied by the backend. Only the main thread calls them, never while the sequencer's lock is
 // held, so a backend may report MidiPieceEnded from inside any of them.

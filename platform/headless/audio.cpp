@@ -24,6 +24,7 @@ struct AudioState {
     int64_t midiLengthMs = 0;
     bool midiSounding = false;
     int midiStarts = 0;
+    int midiPrepares = 0;
 };
 
 AudioState& A() {
@@ -94,6 +95,15 @@ bool MidiSounding() {
 int MidiStarts() {
     return A().midiStarts;
 }
+int MidiPrepares() {
+    return A().midiPrepares;
+}
+void FailMidiPiece() {
+    if (!A().midiSounding)
+        return;
+    A().midiSounding = false;
+    plat::detail::MidiPieceFailed();
+}
 void FinishMidiPiece() {
     if (!A().midiSounding)
         return;
@@ -157,9 +167,36 @@ void ReleaseSoundBuffer(int buffer) {
     }
 }
 
-int SendMidiCommand(const char* command, char* answer, size_t answerSize) {
-    A().midiCommands.push_back(command ? command : "");
-    return detail::RunMidiCommand(command, answer, answerSize);
+// Each call is recorded in the words of the original's sequencer commands.
+void PrepareMidi() {
+    ++A().midiPrepares;
+}
+bool MidiReady() {
+    return true;
+}
+int OpenMidi(const char* dir, const char* file) {
+    A().midiCommands.push_back(std::string("open ") + (dir ? dir : "") + (file ? file : ""));
+    return detail::SeqOpen(dir, file);
+}
+int SeekMidiToStart() {
+    A().midiCommands.push_back("seek midi to start");
+    return detail::SeqSeekToStart();
+}
+int PlayMidi(bool notify) {
+    A().midiCommands.push_back(notify ? "play midi notify" : "play midi");
+    return detail::SeqPlay(notify);
+}
+int StopMidi() {
+    A().midiCommands.push_back("stop midi");
+    return detail::SeqStop();
+}
+int CloseMidi() {
+    A().midiCommands.push_back("close midi");
+    return detail::SeqClose();
+}
+int MidiStatus(bool& playing) {
+    A().midiCommands.push_back("status midi mode");
+    return detail::SeqStatus(playing);
 }
 
 namespace detail {

@@ -1,8 +1,10 @@
-// The sequencer's sound on SDL_mixer: MIDI through FluidSynth and a General MIDI soundfont.
-// A piece is decoded on a loader thread, since the synthesiser reads the whole soundfont the
-// first time (a second or so), and starts as soon as it is ready. Its end is the time of its
-// last event, counted in mixed frames, as a hardware sequencer reports it; the synthesiser's
-// own end, which waits for the last notes to fade, only counts when that time is unknown.
+// The sequencer's sound: one FluidSynth synthesiser for the whole run, its General MIDI
+// soundfont read once, early, on a thread of its own; one player per piece. The synthesiser
+// renders straight into SDL_mixer's output as its music, so a piece sounds from the next mix
+// after its play.
+// A piece's end is the time of its last event, counted in mixed frames, as a hardware sequencer
+// reports it (the synthesiser lets the last notes fade on its own). A player that stops well
+// before that time could not play the piece: it is over, and reported as a failure.
 #include "platform/midi.h"
 #include "platform/common/sequencer.h"
 #include "platform/sdl/mixer.h"
@@ -12,51 +14,135 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fluidsynth.h>
 #include <mutex>
+#include <string>
 #include <unistd.h>
 
 namespace plat {
 namespace {
 
 constexpr const char* SoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+// The level the music had when the mixer played it at full music volume.
+constexpr double MusicGain = 1.0;
 
-// Shared with the loader thread. Lock order: this lock, then the mixer's own; the mixer thread
-// never takes it.
+// Guards everything below against the mixer thread, which holds it while it renders. Never held
+// while calling SDL_mixer, which takes the audio lock around the renderer.
 std::mutex lock;
-std::vector<uint8_t> file; // the piece's bytes, kept while it is loaded
-Mix_Music* music = nullptr;
-bool wantPlay = false; // play was asked for before the piece was ready
-int64_t lengthFrames = -1;
+fluid_settings_t* settings = nullptr;
+fluid_synth_t* synth = nullptr; // set once the soundfont is read
+fluid_player_t* player = nullptr;
+std::vector<uint8_t> piece; // the open piece's bytes
+int64_t lengthFrames = 0;
+int64_t framesLeft = 0;
+bool counting = false; // the piece is playing towards its end
+bool wantPlay = false; // play was asked for before the synthesiser was ready
+
+// Main thread only.
+bool loading = false;         // the synthesiser is being made or was made
+bool mixerHeld = false;       // while a piece is open
 SDL_Thread* loader = nullptr; // an SDL thread, so SDL frees what it kept for the thread
-bool mixerHeld = false;
+int synthRate = 44100;
 
-// Read by the mixer thread.
-std::atomic<bool> counting{false};
-std::atomic<int64_t> framesLeft{0};
-std::atomic<int> frameBytes{4};
-std::atomic<bool> exiting{false};
+std::atomic<bool> ready{false};
 
-void AfterMix(void*, Uint8*, int bytes) {
-    if (!counting.load())
-        return;
-    int64_t frames = bytes / frameBytes.load();
-    if (framesLeft.fetch_sub(frames) - frames <= 0 && counting.exchange(false))
-        detail::MidiPieceEnded();
-}
-
-void MusicFinished() {
-    if (exiting.load())
-        return;
-    counting = false;
-    detail::MidiPieceEnded();
+std::string SoundFontPath() {
+    if (const char* fonts = std::getenv("SDL_SOUNDFONTS")) {
+        std::string first(fonts, std::strcspn(fonts, ":;"));
+        if (!first.empty())
+            return first;
+    }
+    return SoundFont;
 }
 
 // With the lock held.
-void StartMusic() {
+void DeletePlayer() {
+    if (player) {
+        fluid_player_stop(player);
+        delete_fluid_player(player);
+        player = nullptr;
+    }
+    counting = false;
+    if (synth)
+        fluid_synth_all_notes_off(synth, -1);
+}
+
+// With the lock held and the synthesiser ready.
+void StartPlayer() {
+    DeletePlayer();
+    for (int channel = 0; channel < 16; ++channel)
+        fluid_synth_cc(synth, channel, 121, 0); // reset all controllers, as at a piece's start
+    player = new_fluid_player(synth);
+    if (!player || fluid_player_add_mem(player, piece.data(), piece.size()) != FLUID_OK ||
+        fluid_player_play(player) != FLUID_OK) {
+        if (player)
+            delete_fluid_player(player);
+        player = nullptr;
+        return; // never sounds, never ends
+    }
     framesLeft = lengthFrames;
-    counting = lengthFrames >= 0;
-    if (Mix_PlayMusic(music, 0) != 0)
-        counting = false;
+    counting = true;
+}
+
+int LoadSynth(void*) {
+    fluid_settings_t* s = new_fluid_settings();
+    fluid_synth_t* made = nullptr;
+    if (s) {
+        fluid_settings_setnum(s, "synth.sample-rate", double(synthRate));
+        fluid_settings_setnum(s, "synth.gain", MusicGain);
+        fluid_settings_setint(s, "synth.lock-memory", 0);
+        fluid_settings_setint(s, "synth.threadsafe-api", 1);
+        fluid_settings_setstr(s, "player.timing-source", "sample"); // the player follows the mix
+        made = new_fluid_synth(s);
+        if (made && fluid_synth_sfload(made, SoundFontPath().c_str(), 1) == FLUID_FAILED) {
+            delete_fluid_synth(made);
+            made = nullptr;
+        }
+        if (!made) {
+            delete_fluid_settings(s);
+            s = nullptr;
+        }
+    }
+    std::lock_guard<std::mutex> g(lock);
+    settings = s;
+    synth = made;
+    if (synth && wantPlay && !piece.empty())
+        StartPlayer();
+    wantPlay = false;
+    ready = true;
+    return 0;
+}
+
+// The mixer thread's music: the synthesiser's output, written over the silence the mixer hands
+// it before the samples are mixed in.
+void Render(void*, Uint8* stream, int bytes) {
+    bool ended = false, failed = false;
+    {
+        std::lock_guard<std::mutex> g(lock);
+        if (!synth) {
+            std::memset(stream, 0, size_t(bytes));
+            return;
+        }
+        int frames = bytes / 4;
+        fluid_synth_write_s16(synth, frames, stream, 0, 2, stream, 1, 2);
+        if (counting) {
+            framesLeft -= frames;
+            if (framesLeft <= 0) {
+                counting = false;
+                ended = true;
+            } else if (framesLeft > synthRate / 20 && fluid_player_get_status(player) == FLUID_PLAYER_DONE) {
+                // The player gave up well before the end (a piece it could not read): that end
+                // will never come. Near the end, the player's own rounding may finish it first.
+                counting = false;
+                failed = true;
+            }
+        }
+    }
+    if (ended)
+        detail::MidiPieceEnded();
+    else if (failed)
+        detail::MidiPieceFailed();
 }
 
 void JoinLoader() {
@@ -66,94 +152,136 @@ void JoinLoader() {
     }
 }
 
-void Load() {
-    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), int(file.size()));
-    Mix_Music* loaded = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
-    std::lock_guard<std::mutex> g(lock);
-    music = loaded;
-    if (music && wantPlay)
-        StartMusic();
-    wantPlay = false;
-}
-
-int LoadThread(void*) {
-    Load();
-    return 0;
-}
-
-void FreePiece() {
-    JoinLoader();
-    std::lock_guard<std::mutex> g(lock);
-    counting = false;
-    wantPlay = false;
-    if (music) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(music);
-        music = nullptr;
-    }
-    file.clear();
-    file.shrink_to_fit();
-}
-
+// At exit, before the mixer closes: the program may end with music playing.
 void AtExit() {
-    exiting = true;
-    FreePiece();
+    JoinLoader();
+    Mix_HookMusic(nullptr, nullptr);
+    std::lock_guard<std::mutex> g(lock);
+    DeletePlayer();
+    if (synth)
+        delete_fluid_synth(synth);
+    if (settings)
+        delete_fluid_settings(settings);
+    synth = nullptr;
+    settings = nullptr;
+}
+
+// Holds the mixer for the open piece, with the synthesiser as its music.
+bool HoldMixer() {
+    if (mixerHeld)
+        return true;
+    if (!sdl::HoldMixer(sdl::MixerMusic))
+        return false;
+    int rate = 0, channels = 0;
+    SDL_AudioFormat format = 0;
+    sdl::MixerSpec(rate, format, channels);
+    if (rate != synthRate || format != AUDIO_S16SYS || channels != 2) {
+        sdl::LetGoMixer(sdl::MixerMusic); // the device came back in another shape
+        return false;
+    }
+    mixerHeld = true;
+    Mix_HookMusic(Render, nullptr);
+    return true;
+}
+
+void LetGoMixer() {
+    if (!mixerHeld)
+        return;
+    mixerHeld = false;
+    Mix_HookMusic(nullptr, nullptr);
+    sdl::LetGoMixer(sdl::MixerMusic);
 }
 
 } // namespace
 
-int SendMidiCommand(const char* command, char* answer, size_t answerSize) {
-    return detail::RunMidiCommand(command, answer, answerSize);
+void PrepareMidi() {
+    if (loading)
+        return;
+    // A piece that cannot be played plays nothing and says nothing: FluidSynth's own complaints
+    // stay off standard error.
+    for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, nullptr, nullptr);
+    // The synthesiser renders at the device's rate, which the device tells once it is open.
+    if (!sdl::HoldMixer(sdl::MixerMusic)) {
+        ready = true; // no audio device: nothing will play (a later call tries again)
+        return;
+    }
+    int channels = 0;
+    SDL_AudioFormat format = 0;
+    sdl::MixerSpec(synthRate, format, channels);
+    sdl::OnMixerExit(AtExit);
+    if (!mixerHeld)
+        sdl::LetGoMixer(sdl::MixerMusic);
+    loading = true;
+    ready = false;
+    loader = SDL_CreateThread(LoadSynth, "soundfont", nullptr);
+    if (!loader)
+        LoadSynth(nullptr);
+}
+
+bool MidiReady() {
+    return ready.load();
+}
+
+int OpenMidi(const char* dir, const char* file) {
+    return detail::SeqOpen(dir, file);
+}
+int SeekMidiToStart() {
+    return detail::SeqSeekToStart();
+}
+int PlayMidi(bool notify) {
+    return detail::SeqPlay(notify);
+}
+int StopMidi() {
+    return detail::SeqStop();
+}
+int CloseMidi() {
+    return detail::SeqClose();
+}
+int MidiStatus(bool& playing) {
+    return detail::SeqStatus(playing);
 }
 
 namespace detail {
 
 bool MidiLoad(std::vector<uint8_t> bytes, int64_t lengthMs) {
-    JoinLoader();
-    if (!mixerHeld) {
-        if (!sdl::HoldMixer(sdl::MixerMusic))
-            return false;
-        mixerHeld = true;
-        sdl::OnMixerExit(AtExit);
-    }
-    if (!std::getenv("SDL_SOUNDFONTS") && access(SoundFont, R_OK) == 0)
-        Mix_SetSoundFonts(SoundFont);
-    int rate = 0, channels = 0;
-    SDL_AudioFormat format = 0;
-    sdl::MixerSpec(rate, format, channels);
-    frameBytes = channels * int(SDL_AUDIO_BITSIZE(format)) / 8;
-    Mix_HookMusicFinished(MusicFinished);
-    Mix_SetPostMix(AfterMix, nullptr);
+    PrepareMidi();
+    if (!loading)
+        return false;
     {
         std::lock_guard<std::mutex> g(lock);
-        file = std::move(bytes);
-        lengthFrames = lengthMs >= 0 ? lengthMs * rate / 1000 : -1;
-        wantPlay = false;
-        music = nullptr;
+        if (ready && !synth)
+            return false; // no soundfont
     }
-    loader = SDL_CreateThread(LoadThread, "midi loader", nullptr);
-    if (!loader)
-        Load();
+    if (!HoldMixer())
+        return false;
+    std::lock_guard<std::mutex> g(lock);
+    DeletePlayer();
+    wantPlay = false;
+    piece = std::move(bytes);
+    lengthFrames = MidiLengthFrames(lengthMs, synthRate);
+    if (synth)
+        fluid_synth_system_reset(synth); // a new piece starts from the synthesiser's defaults
     return true;
 }
 
 void MidiStart() {
     std::lock_guard<std::mutex> g(lock);
-    if (music)
-        StartMusic();
+    if (synth)
+        StartPlayer();
     else
         wantPlay = true;
 }
 
 void MidiResume() {
     std::lock_guard<std::mutex> g(lock);
-    if (!music) {
+    if (!synth) {
         wantPlay = true;
-    } else if (Mix_PausedMusic() && Mix_PlayingMusic()) {
-        counting = lengthFrames >= 0;
-        Mix_ResumeMusic();
+    } else if (player && framesLeft > 0) {
+        fluid_player_play(player);
+        counting = true;
     } else {
-        StartMusic();
+        StartPlayer();
     }
 }
 
@@ -161,26 +289,29 @@ void MidiPause() {
     std::lock_guard<std::mutex> g(lock);
     wantPlay = false;
     counting = false;
-    if (music)
-        Mix_PauseMusic();
+    if (player) {
+        fluid_player_stop(player);
+        fluid_synth_all_notes_off(synth, -1);
+    }
 }
 
 void MidiHalt() {
     std::lock_guard<std::mutex> g(lock);
     wantPlay = false;
-    counting = false;
-    if (music) {
-        Mix_HaltMusic();
-        Mix_ResumeMusic(); // a halted piece is not a paused one
-    }
+    DeletePlayer();
 }
 
 void MidiUnload() {
-    FreePiece();
-    if (mixerHeld) {
-        mixerHeld = false;
-        sdl::LetGoMixer(sdl::MixerMusic);
+    {
+        std::lock_guard<std::mutex> g(lock);
+        wantPlay = false;
+        DeletePlayer();
+        if (synth)
+            fluid_synth_all_sounds_off(synth, -1); // no longer heard: nothing to fade
+        piece.clear();
+        piece.shrink_to_fit();
     }
+    LetGoMixer();
 }
 
 void PostMidiNotify(uintptr_t code) {

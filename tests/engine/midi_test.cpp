@@ -1,5 +1,6 @@
-// MIDI music: the sequencer commands the engine sends, looping through the end notification that
-// comes back through the message queue, and the sequencer's own answers.
+// MIDI music: the sequencer calls the engine makes, looping through the end notification that
+// comes back through the message queue, the sequencer's own answers, and the reading of a piece's
+// length from files good, cut and crafted.
 #include "engine/sound.h"
 #include "engine/system.h"
 #include "platform/common/sequencer.h"
@@ -32,9 +33,7 @@ class MidiTest : public EngineTest {
         qeSound::ClearSoundTable();
         qeSound::InitMidi();
     }
-    std::string Open(const char* file) {
-        return "open \"" + (dir.Path() / file).string() + "\" type sequencer alias midi";
-    }
+    std::string Open(const char* file) { return "open " + (dir.Path() / file).string(); }
     // Runs the main loop until the queue is empty.
     void Drain() {
         for (int i = 0; i < 100; ++i)
@@ -46,15 +45,17 @@ class MidiTest : public EngineTest {
     TempDir dir{"my game folder"}; // blanks in the program directory
 };
 
-TEST_F(MidiTest, InitLeavesTheDeviceClosedAndLooping) {
+TEST_F(MidiTest, InitLeavesTheDeviceClosedAndLoopingAndGetsTheSynthesiserReady) {
     midiOpen = 1;
     midiLoop = 0;
+    int prepares = headless::MidiPrepares();
     EXPECT_EQ(qeSound::InitMidi(), 1);
     EXPECT_EQ(midiOpen, 0);
     EXPECT_EQ(midiLoop, 1);
+    EXPECT_EQ(headless::MidiPrepares(), prepares + 1);
 }
 
-TEST_F(MidiTest, PlayOpensTheQuotedPathSeeksAndPlaysWithNotify) {
+TEST_F(MidiTest, PlayOpensThePathSeeksAndPlaysWithNotify) {
     qeSound::PlayMidi("MIDI/QRNB1.MID", 1);
     EXPECT_EQ(Sent(), (Commands{Open("MIDI/QRNB1.MID"), "seek midi to start", "play midi notify"}));
     EXPECT_EQ(midiOpen, 1);
@@ -139,15 +140,102 @@ TEST_F(MidiTest, WithoutAnAudioDeviceNothingPlays) {
     EXPECT_EQ(midiOpen, 1);
 }
 
-TEST_F(MidiTest, APathTooLongForTheCommandIsNotOpened) {
-    // The directory fits the program path, but not the command around it.
-    std::string longDir = (dir.Path() / std::string(200, 'd')).string();
-    headless::SetModuleFileName((longDir + "/program").c_str());
-    WriteFile(longDir + "/MIDI/QRNB1.MID", MidiNote(96));
+TEST_F(MidiTest, AProgramDirectoryWithAnyCharacterPlaysItsMusic) {
+    // Nothing is built around the path: a quote, blanks, non-ASCII letters and a length that
+    // would not have fit a 256-byte command all reach the file as they are.
+    const std::string names[] = {
+        "a \"quoted\" folder",
+        "type sequencer alias x\" \"",
+        "musique à l'été ♪",
+        std::string(200, 'd'),
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::string folder = (dir.Path() / name).string();
+        headless::SetModuleFileName((folder + "/program").c_str());
+        WriteFile(folder + "/MIDI/QRNB1.MID", MidiNote(96));
+        qeSound::StopMidi();
+        headless::ClearMidiCommands();
+        qeSound::PlayMidi("MIDI/QRNB1.MID", 1);
+        EXPECT_EQ(Sent().front(), "open " + folder + "/MIDI/QRNB1.MID");
+        EXPECT_TRUE(headless::MidiLoaded());
+        EXPECT_TRUE(headless::MidiSounding());
+    }
+}
+
+// A file the sequencer cannot play: every one is silent, reports nothing, and its end never
+// comes, so the loop never starts it again.
+struct UnplayableCase {
+    const char* what;
+    Bytes bytes;
+};
+
+Bytes Head(const Bytes& b, size_t n) {
+    return Bytes(b.begin(), b.begin() + std::min(n, b.size()));
+}
+
+// A format-0 file of one track, its chunk size taken from the track.
+Bytes OneTrack(const Bytes& track, uint16_t division = 96) {
+    Bytes b = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, uint8_t(division >> 8), uint8_t(division)};
+    uint32_t size = uint32_t(track.size());
+    b.insert(b.end(), {'M', 'T', 'r', 'k', uint8_t(size >> 24), uint8_t(size >> 16), uint8_t(size >> 8),
+                       uint8_t(size)});
+    b.insert(b.end(), track.begin(), track.end());
+    return b;
+}
+
+std::vector<UnplayableCase> UnplayableFiles() {
+    const Bytes piece = MidiNote(96 * 8);
+    return {
+        {"empty", {}},
+        {"its first 14 bytes", Head(piece, 14)},
+        {"its first 30 bytes", Head(piece, 30)},
+        {"its first half", Head(piece, piece.size() / 2)},
+        {"all but its last byte", Head(piece, piece.size() - 1)},
+        {"not MIDI", Wave16({1, 2, 3})},
+        {"a header and no track",
+         {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'X', 'T', 'r', 'k', 0, 0, 0, 0}},
+        {"a track of nothing but its end", OneTrack({0x00, 0xFF, 0x2F, 0x00})},
+        {"a long silence and no note", OneTrack({0x83, 0x60, 0xFF, 0x2F, 0x00})},
+        {"notes that end at once",
+         OneTrack({0x00, 0x90, 0x3C, 0x40, 0x00, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00})},
+        {"a track without its end", OneTrack({0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00})},
+        {"a chunk longer than the file",
+         Head(OneTrack({0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00, 0x00, 0x00}),
+              30)},
+    };
+}
+
+TEST_F(MidiTest, AFileThatCannotBePlayedPlaysNothingAndIsNeverStartedAgain) {
+    for (const UnplayableCase& c : UnplayableFiles()) {
+        SCOPED_TRACE(c.what);
+        WriteFile(dir.File("MIDI/BAD.MID"), c.bytes);
+        headless::ResetAudio();
+        qeSound::InitMidi();
+        qeSound::PlayMidi("MIDI/BAD.MID", 1);
+        EXPECT_EQ(midiOpen, 1);
+        EXPECT_FALSE(headless::MidiLoaded());
+        for (int pass = 0; pass < 50; ++pass) {
+            qeSound::HandleMciNotify(MCI_NOTIFY_SUCCESSFUL); // even a stray success starts nothing
+            Drain();
+        }
+        EXPECT_EQ(headless::MidiStarts(), 0);
+        EXPECT_TRUE(headless::MessageBoxes().empty());
+        qeSound::StopMidi();
+    }
+}
+
+TEST_F(MidiTest, APieceTheSynthesiserGivesUpOnPartWayIsNotStartedAgain) {
     qeSound::PlayMidi("MIDI/QRNB1.MID", 1);
-    EXPECT_EQ(Sent(), (Commands{"seek midi to start", "play midi notify"}));
+    headless::ClearMidiCommands();
+    headless::FailMidiPiece();
+    for (int pass = 0; pass < 50; ++pass)
+        Drain();
+    EXPECT_EQ(headless::MidiStarts(), 1);
+    EXPECT_FALSE(headless::MidiSounding());
+    EXPECT_TRUE(Sent().empty()); // the failure does not even ask the device's mode
     EXPECT_EQ(midiOpen, 1);
-    EXPECT_FALSE(headless::MidiLoaded());
+    EXPECT_TRUE(headless::MessageBoxes().empty());
 }
 
 TEST_F(MidiTest, NotificationsOtherThanSuccessAndLateOnesDoNothing) {
@@ -171,24 +259,15 @@ TEST_F(MidiTest, NotificationsOtherThanSuccessAndLateOnesDoNothing) {
 
 // The sequencer itself.
 
-struct Step {
-    const char* command;
-    int result;
-    const char* answer;
-};
-
 class SequencerTest : public MidiTest {
   protected:
-    void Run(const std::vector<Step>& steps) {
-        for (const Step& s : steps) {
-            SCOPED_TRACE(s.command);
-            char answer[32] = "junk";
-            std::string command = s.command;
-            if (command == "OPEN")
-                command = Open("MIDI/QRNB1.MID");
-            EXPECT_EQ(plat::SendMidiCommand(command.c_str(), answer, sizeof answer), s.result);
-            EXPECT_STREQ(answer, s.answer);
-        }
+    int OpenPiece() { return plat::OpenMidi((dir.Path().string() + "/").c_str(), "MIDI/QRNB1.MID"); }
+    // MidiNotOpen, or whether the piece plays.
+    std::string Status() {
+        bool playing = false;
+        if (plat::MidiStatus(playing) != plat::MidiOk)
+            return "not open";
+        return playing ? "playing" : "stopped";
     }
     // The notifications queued so far, in order.
     std::vector<uintptr_t> Notifications() {
@@ -202,51 +281,64 @@ class SequencerTest : public MidiTest {
 };
 
 TEST_F(SequencerTest, AnswersAndRefusals) {
-    Run({
-        {"status midi mode", plat::MidiNoSuchDevice, ""},
-        {"play midi notify", plat::MidiNoSuchDevice, ""},
-        {"open \"/no/such/file.mid\" type sequencer alias midi", plat::MidiCannotOpen, ""},
-        {"open \"unclosed type sequencer alias midi", plat::MidiUnknownCommand, ""},
-        {"OPEN", plat::MidiOk, ""},
-        {"OPEN", plat::MidiAliasInUse, ""},
-        {"status midi mode", plat::MidiOk, "stopped"},
-        {"status other mode", plat::MidiNoSuchDevice, ""},
-        {"status midi length", plat::MidiUnknownCommand, ""},
-        {"rewind midi", plat::MidiUnknownCommand, ""},
-        {"", plat::MidiUnknownCommand, ""},
-        {"PLAY MIDI NOTIFY", plat::MidiOk, ""},
-        {"status midi mode", plat::MidiOk, "playing"},
-        {"stop midi", plat::MidiOk, ""},
-        {"status midi mode", plat::MidiOk, "stopped"},
-        {"close midi", plat::MidiOk, ""},
-        {"status midi mode", plat::MidiNoSuchDevice, ""},
-    });
+    EXPECT_EQ(Status(), "not open");
+    EXPECT_EQ(plat::PlayMidi(true), plat::MidiNotOpen);
+    EXPECT_EQ(plat::SeekMidiToStart(), plat::MidiNotOpen);
+    EXPECT_EQ(plat::StopMidi(), plat::MidiNotOpen);
+    EXPECT_EQ(plat::CloseMidi(), plat::MidiNotOpen);
+    EXPECT_EQ(plat::OpenMidi("/no/such/", "file.mid"), plat::MidiCannotOpen);
+    EXPECT_EQ(plat::OpenMidi(nullptr, nullptr), plat::MidiCannotOpen);
+    EXPECT_EQ(Status(), "not open");
+    EXPECT_EQ(OpenPiece(), plat::MidiOk);
+    EXPECT_EQ(OpenPiece(), plat::MidiAlreadyOpen);
+    EXPECT_EQ(Status(), "stopped");
+    EXPECT_EQ(plat::PlayMidi(true), plat::MidiOk);
+    EXPECT_EQ(Status(), "playing");
+    EXPECT_EQ(plat::StopMidi(), plat::MidiOk);
+    EXPECT_EQ(Status(), "stopped");
+    EXPECT_EQ(plat::CloseMidi(), plat::MidiOk);
+    EXPECT_EQ(Status(), "not open");
+    EXPECT_FALSE(headless::MidiLoaded());
 }
 
 TEST_F(SequencerTest, APlayCutShortReportsAbortedOrSuperseded) {
-    Run({{"OPEN", 0, ""}, {"play midi notify", 0, ""}, {"play midi notify", 0, ""}});
+    ASSERT_EQ(OpenPiece(), plat::MidiOk);
+    plat::PlayMidi(true);
+    plat::PlayMidi(true);
     EXPECT_EQ(Notifications(), (std::vector<uintptr_t>{MCI_NOTIFY_SUPERSEDED}));
-    Run({{"stop midi", 0, ""}});
+    plat::StopMidi();
     EXPECT_EQ(Notifications(), (std::vector<uintptr_t>{MCI_NOTIFY_ABORTED}));
     EXPECT_FALSE(headless::MidiSounding());
-    Run({{"play midi notify", 0, ""}}); // plays on from where it stopped
+    plat::PlayMidi(true); // plays on from where it stopped
     EXPECT_TRUE(headless::MidiSounding());
     EXPECT_EQ(headless::MidiStarts(), 1);
-    Run({{"seek midi to start", 0, ""}});
+    plat::SeekMidiToStart();
     EXPECT_EQ(Notifications(), (std::vector<uintptr_t>{MCI_NOTIFY_ABORTED}));
-    Run({{"play midi", 0, ""}});
+    plat::PlayMidi(false);
     EXPECT_EQ(headless::MidiStarts(), 2);
     headless::FinishMidiPiece(); // a play without notify ends quietly
-    Run({{"status midi mode", 0, "stopped"}});
+    EXPECT_EQ(Status(), "stopped");
     EXPECT_TRUE(Notifications().empty());
 }
 
 TEST_F(SequencerTest, PlayingFromTheEndIsOverAtOnce) {
-    Run({{"OPEN", 0, ""}, {"play midi notify", 0, ""}});
+    ASSERT_EQ(OpenPiece(), plat::MidiOk);
+    plat::PlayMidi(true);
     headless::FinishMidiPiece();
-    Run({{"play midi notify", 0, ""}, {"status midi mode", 0, "stopped"}});
+    plat::PlayMidi(true);
+    EXPECT_EQ(Status(), "stopped");
     EXPECT_EQ(Notifications(), (std::vector<uintptr_t>{MCI_NOTIFY_SUCCESSFUL, MCI_NOTIFY_SUCCESSFUL}));
     EXPECT_EQ(headless::MidiStarts(), 1);
+}
+
+TEST_F(SequencerTest, APieceThatFailsIsOverWithAFailure) {
+    ASSERT_EQ(OpenPiece(), plat::MidiOk);
+    plat::PlayMidi(true);
+    headless::FailMidiPiece();
+    EXPECT_EQ(Status(), "stopped");
+    EXPECT_EQ(Notifications(), (std::vector<uintptr_t>{MCI_NOTIFY_FAILURE}));
+    headless::FinishMidiPiece(); // nothing is sounding any more: no second word
+    EXPECT_TRUE(Notifications().empty());
 }
 
 TEST(MidiFileLength, IsTheTimeOfTheLastEndOfTrack) {
@@ -272,14 +364,66 @@ TEST(MidiFileLength, IsTheTimeOfTheLastEndOfTrack) {
     smpte[13] = 40;
     EXPECT_EQ(length(smpte), 1000);
 
-    // A track cut short ends at its last whole event.
+    // Cut short, or with no end of track: not a piece at all.
     Bytes note = MidiNote(96);
-    Bytes cut(note.begin(), note.end() - 6);
-    EXPECT_EQ(length(cut), 0);
+    EXPECT_EQ(length(Bytes(note.begin(), note.end() - 6)), -1);
 
     for (const Bytes& bad : {Bytes{}, Bytes{'M', 'T', 'h', 'd'}, Wave16({1, 2}),
                              Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0}})
         EXPECT_EQ(length(bad), -1);
+}
+
+// A track of `events` notes, each `delta` ticks after the one before, at the slowest tempo there
+// is (16.7 s a quarter) and one tick a quarter: about 4.5e12 ms a note at the largest delta.
+Bytes Crafted(size_t events, uint32_t delta = 0x0FFFFFFF) {
+    Bytes track = {0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF, 0x00, 0x90, 0x3C, 0x40};
+    const uint8_t d[] = {uint8_t(0x80 | (delta >> 21)), uint8_t(0x80 | ((delta >> 14) & 0x7F)),
+                         uint8_t(0x80 | ((delta >> 7) & 0x7F)), uint8_t(delta & 0x7F)};
+    for (size_t i = 0; i < events; ++i) {
+        track.insert(track.end(), d, d + 4);
+        track.insert(track.end(), {0x3C, 0x40}); // running status: another note on
+    }
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    return OneTrack(track, 1);
+}
+
+TEST(MidiFileLength, ACraftedLengthIsHeldAtTheLongestPieceAndItsFramesDoNotOverflow) {
+    auto length = [](const Bytes& b) { return plat::detail::MidiFileLengthMs(b.data(), b.size()); };
+    using plat::detail::MaxMidiLengthMs;
+    using plat::detail::MidiLengthFrames;
+
+    // Under 400 bytes: long enough that its milliseconds times the output rate pass 2^63.
+    Bytes small = Crafted(52);
+    EXPECT_LT(small.size(), 400u);
+    EXPECT_GT(52.0 * 0x0FFFFFFF * 16777215 / 1000, double(INT64_MAX) / 44100);
+    EXPECT_EQ(length(small), MaxMidiLengthMs);
+    EXPECT_GT(MidiLengthFrames(length(small), 44100), 0);
+    // 12 MB: long enough that the milliseconds pass what an int64 holds.
+    const size_t many = (12u << 20) / 6;
+    EXPECT_GT(double(many) * 0x0FFFFFFF * 16777215 / 1000, double(INT64_MAX));
+    EXPECT_EQ(length(Crafted(many)), MaxMidiLengthMs);
+    // Below the hold the length is exact: one note of 4096 ticks at 16,777,215 us a tick.
+    EXPECT_EQ(length(Crafted(1, 0x1000)), int64_t(4096) * 16777215 / 1000);
+
+    const int64_t hold = MaxMidiLengthMs;
+    struct Row {
+        int64_t ms;
+        int rate;
+        int64_t frames;
+    } rows[] = {
+        {500, 44100, 22050},
+        {1000, 48000, 48000},
+        {-1, 44100, -1},
+        {hold, 44100, hold / 1000 * 44100 + hold % 1000 * 44100 / 1000},
+        {INT64_MAX, 44100, hold / 1000 * 44100 + hold % 1000 * 44100 / 1000},
+        {hold, INT32_MAX,
+         hold / 1000 * plat::detail::MaxMidiRate + hold % 1000 * plat::detail::MaxMidiRate / 1000},
+        {1000, -5, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.ms << " ms at " << r.rate);
+        EXPECT_EQ(MidiLengthFrames(r.ms, r.rate), r.frames);
+    }
 }
 
 } // namespace

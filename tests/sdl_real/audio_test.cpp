@@ -121,9 +121,9 @@ TEST_F(RealAudioTest, AMidiPieceSoundsAndStartsOverAtItsEnd) {
     const double period = double(endFrames[1] - endFrames[0]) / OutputRate;
     EXPECT_GE(period, 0.4);
     EXPECT_LE(period, 1.8);
-    char mode[32] = {};
-    plat::SendMidiCommand("status midi mode", mode, sizeof mode);
-    EXPECT_STREQ(mode, "playing");
+    bool playing = false;
+    EXPECT_EQ(plat::MidiStatus(playing), plat::MidiOk);
+    EXPECT_TRUE(playing);
 
     qeSound::StopMidi();
     qeSound::ReleaseSound();
@@ -165,13 +165,13 @@ TEST_F(RealAudioTest, WithoutAnAudioDeviceTheGameIsSilentAndReportsNothing) {
     EXPECT_EQ(qeSound::LoadObject(data.Relative("SOUND/TONE.WAV").c_str(), 1), -1);
     qeSound::PlayObject(0, -1);
     qeSound::PlayMidi(data.Relative("MIDI/LOOP.MID").c_str(), 1);
-    char mode[32] = {};
-    plat::SendMidiCommand("status midi mode", mode, sizeof mode);
+    bool playing = false;
+    int status = plat::MidiStatus(playing);
     qeSound::StopMidi();
     qeSound::ReleaseSound();
     std::string err = testing::internal::GetCapturedStderr();
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    EXPECT_STREQ(mode, "");
+    EXPECT_EQ(status, plat::MidiNotOpen);
     EXPECT_EQ(err.find("エラー発生"), std::string::npos) << err;
 }
 
