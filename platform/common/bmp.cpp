@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace plat {
 namespace {
@@ -107,6 +109,22 @@ bool AcceptableBmp(const uint8_t* d, size_t size) {
     return true;
 }
 
+// Asks the system for the pages of a new buffer in one go: the sprites' pixels stay for the whole
+// run, and taking their pages one fault at a time was most of the start-up's cost. Where the
+// system cannot, the pages come one by one as before.
+void PrefaultForWriting(void* p, size_t n) {
+#if defined(MADV_POPULATE_WRITE)
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (uintptr_t(p) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(p) + n) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)n;
+#endif
+}
+
 // Decodes an accepted uncompressed 24- or 32-bit picture straight into an XRGB bitmap; nullptr
 // for every other kind (or when memory runs out).
 Bitmap* DecodeTrueColour(const uint8_t* d) {
@@ -134,6 +152,7 @@ Bitmap* DecodeTrueColour(const uint8_t* d) {
         return nullptr;
     }
     sdl->flags &= ~Uint32(SDL_PREALLOC);
+    PrefaultForWriting(pixels, size_t(w) * size_t(h) * 4);
     auto* b = new (std::nothrow) Bitmap{sdl};
     if (!b) {
         SDL_FreeSurface(sdl);
