@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "platform/window.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -37,7 +38,32 @@ void BM_StartUp(benchmark::State& state) {
     }
     state.counters["pictures"] = 254;
 }
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+
+// What start-up is measured against: SDL's own decode of every picture the game loads (the same
+// files, in the same order, VAL402 twice), each converted to the surfaces' XRGB format.
+void BM_SdlDecodePictures(benchmark::State& state) {
+#define SKARDEN_PIC_PATH(name, path) SKARDEN_DATA_DIR path,
+#define SKARDEN_SND_SKIP(name, path)
+    static const char* const pictures[] = {SKARDEN_ASSET_LIST(SKARDEN_PIC_PATH, SKARDEN_SND_SKIP)};
+#undef SKARDEN_PIC_PATH
+#undef SKARDEN_SND_SKIP
+    int decoded = 0;
+    for (auto _ : state) {
+        decoded = 0;
+        for (const char* path : pictures) {
+            SDL_Surface* bmp = SDL_LoadBMP(path);
+            if (!bmp)
+                continue;
+            SDL_Surface* xrgb = SDL_ConvertSurfaceFormat(bmp, SDL_PIXELFORMAT_RGB888, 0);
+            SDL_FreeSurface(bmp);
+            decoded += xrgb != nullptr;
+            SDL_FreeSurface(xrgb);
+        }
+    }
+    state.counters["pictures"] = decoded;
+}
+BENCHMARK(BM_SdlDecodePictures)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 
 struct Stage {
     int startKey; // the title's key for this stage

@@ -114,11 +114,9 @@ plat::Surface* LoadBitmapSurface(const char* path, uint16_t* width, uint16_t* he
     const int w = plat::BitmapWidth(bitmap), h = plat::BitmapHeight(bitmap);
     *width = uint16_t(w);
     *height = uint16_t(h);
-    plat::Surface* surface = plat::CreateSurface(w, h, memoryKind != 2);
-    if (surface)
-        qeDraw::CopyBitmapToSurface(surface, bitmap, 0, 0, 0, 0);
-    plat::DeleteBitmap(bitmap);
-    return surface;
+    // The surface takes the decoded picture's pixels: the same as creating a surface of its size
+    // and copying the whole bitmap in, without clearing and copying every picture once more.
+    return plat::SurfaceFromBitmap(bitmap, memoryKind != 2);
 }
 
 int CopyBitmapToSurface(plat::Surface* surface, const plat::Bitmap* bitmap, int x, int y, int w, int h) {

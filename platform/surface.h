@@ -70,6 +70,10 @@ Bitmap* LoadBitmapMemory(const void* data, size_t size);
 void DeleteBitmap(Bitmap* b);
 int BitmapWidth(const Bitmap* b);
 int BitmapHeight(const Bitmap* b);
+// A surface of the bitmap's size holding its pixels, as CreateSurface and a whole copy of the
+// bitmap would give, without a second picture in memory. The bitmap is used up (deleted) either
+// way; nullptr when the surface cannot be made.
+Surface* SurfaceFromBitmap(Bitmap* b, bool systemMemory);
 // Copies the bitmap rectangle (x, y, w, h) onto the whole surface, stretched when the sizes
 // differ (the original's StretchBlt through the surface's device context).
 SurfaceResult CopyBitmapToSurface(Surface* dst, const Bitmap* b, int x, int y, int w, int h);

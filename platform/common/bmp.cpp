@@ -1,12 +1,15 @@
 // BMP pictures: the file is read whole, its headers are checked here (SDL's reader trusts more
-// than it should: sizes, palette counts and the pixel data's extent), then SDL decodes it and
-// the result is converted to the surfaces' XRGB format.
+// than it should: sizes, palette counts and the pixel data's extent). Uncompressed 24- and 32-bit
+// pictures, the game's own kind, are decoded here straight into XRGB; the rarer kinds are decoded
+// by SDL and converted to the surfaces' XRGB format.
 #include "platform/common/surface_internal.h"
 #include "platform/datafile.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
-#include <vector>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace plat {
 namespace {
@@ -106,6 +109,86 @@ bool AcceptableBmp(const uint8_t* d, size_t size) {
     return true;
 }
 
+// Asks the system for the pages of a new buffer in one go: the sprites' pixels stay for the whole
+// run, and taking their pages one fault at a time was most of the start-up's cost. Where the
+// system cannot, the pages come one by one as before.
+void PrefaultForWriting(void* p, size_t n) {
+#if defined(MADV_POPULATE_WRITE)
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (uintptr_t(p) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(p) + n) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)n;
+#endif
+}
+
+// Decodes an accepted uncompressed 24- or 32-bit picture straight into an XRGB bitmap; nullptr
+// for every other kind (or when memory runs out).
+Bitmap* DecodeTrueColour(const uint8_t* d) {
+    const uint8_t* info = d + 14;
+    if (U32(info) == 12 || U32(info + 16) != 0)
+        return nullptr;
+    const int bpp = U16(info + 14);
+    if (bpp != 24 && bpp != 32)
+        return nullptr;
+    const int w = int32_t(U32(info + 4));
+    const int h32 = int32_t(U32(info + 8));
+    const bool bottomUp = h32 > 0;
+    const int h = bottomUp ? h32 : -h32;
+    const size_t rowBytes = ((size_t(w) * size_t(bpp) + 31) / 32) * 4;
+    const uint8_t* bits = d + U32(d + 10);
+
+    // The pixels are not cleared first: every one of them is written below. They are SDL's to
+    // free with the surface.
+    auto* pixels = static_cast<uint32_t*>(SDL_malloc(size_t(w) * size_t(h) * 4));
+    if (!pixels)
+        return nullptr;
+    SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
+    if (!sdl) {
+        SDL_free(pixels);
+        return nullptr;
+    }
+    sdl->flags &= ~Uint32(SDL_PREALLOC);
+    PrefaultForWriting(pixels, size_t(w) * size_t(h) * 4);
+    auto* b = new (std::nothrow) Bitmap{sdl};
+    if (!b) {
+        SDL_FreeSurface(sdl);
+        return nullptr;
+    }
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = bits + size_t(bottomUp ? h - 1 - y : y) * rowBytes;
+        uint32_t* dst = pixels + size_t(y) * size_t(w);
+        if (bpp == 24) {
+            // Four bytes at a time, the fourth masked off; the row's last pixel byte by byte, as
+            // its fourth byte may lie past the data.
+            int x = 0;
+            for (; x + 1 < w; ++x, src += 3) {
+                uint32_t v;
+                std::memcpy(&v, src, 4);
+                dst[x] = v & 0x00FFFFFF;
+            }
+            dst[x] = uint32_t(src[0]) | (uint32_t(src[1]) << 8) | (uint32_t(src[2]) << 16);
+        } else {
+            for (int x = 0; x < w; ++x, src += 4) {
+                uint32_t v;
+                std::memcpy(&v, src, 4);
+                dst[x] = v & 0x00FFFFFF;
+            }
+        }
+    }
+    return b;
+}
+
+// The file bytes of the picture being loaded, in one buffer kept from load to load: pictures are
+// loaded one after another, and a fresh buffer for each would be cleared and faulted in anew.
+struct ReadBuffer {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t capacity = 0;
+};
+
 } // namespace
 
 namespace detail {
@@ -135,8 +218,11 @@ Bitmap* BitmapFromSDL(SDL_Surface* src) {
 Bitmap* LoadBitmapMemory(const void* data, size_t size) {
     if (!data || size == 0 || size > MaxBitmapFileBytes)
         return nullptr;
-    if (!AcceptableBmp(static_cast<const uint8_t*>(data), size))
+    const auto* d = static_cast<const uint8_t*>(data);
+    if (!AcceptableBmp(d, size))
         return nullptr;
+    if (Bitmap* b = DecodeTrueColour(d))
+        return b;
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     if (!rw)
         return nullptr;
@@ -144,10 +230,18 @@ Bitmap* LoadBitmapMemory(const void* data, size_t size) {
 }
 
 Bitmap* LoadBitmapFile(const char* path) {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeDataFile(path, MaxBitmapFileBytes, bytes) || bytes.empty())
+    static ReadBuffer buffer;
+    DataFile file;
+    if (!OpenDataFile(path, MaxBitmapFileBytes, file))
         return nullptr;
-    return LoadBitmapMemory(bytes.data(), bytes.size());
+    const size_t size = size_t(file.size);
+    if (size > buffer.capacity) {
+        buffer.bytes.reset(new (std::nothrow) uint8_t[size]);
+        buffer.capacity = buffer.bytes ? size : 0;
+    }
+    const bool ok = size > 0 && buffer.bytes && ReadDataFileAt(file, 0, buffer.bytes.get(), size);
+    CloseDataFile(file);
+    return ok ? LoadBitmapMemory(buffer.bytes.get(), size) : nullptr;
 }
 
 void DeleteBitmap(Bitmap* b) {
@@ -162,6 +256,23 @@ int BitmapWidth(const Bitmap* b) {
 }
 int BitmapHeight(const Bitmap* b) {
     return b ? b->sdl->h : 0;
+}
+
+Surface* SurfaceFromBitmap(Bitmap* b, bool systemMemory) {
+    if (!b)
+        return nullptr;
+    SDL_Surface* sdl = b->sdl;
+    Surface* s = detail::NewSurface(sdl->w, sdl->h, systemMemory, false);
+    if (!s) {
+        DeleteBitmap(b);
+        return nullptr;
+    }
+    delete b; // its pixels are the surface's now
+    SDL_SetSurfaceBlendMode(sdl, SDL_BLENDMODE_NONE);
+    s->sdl = sdl;
+    s->pixels = static_cast<uint32_t*>(sdl->pixels);
+    s->pitch = sdl->pitch / 4;
+    return s;
 }
 
 SurfaceResult CopyBitmapToSurface(Surface* dst, const Bitmap* b, int x, int y, int w, int h) {
