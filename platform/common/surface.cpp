@@ -83,10 +83,13 @@ void RunBlit(uint32_t* d, ptrdiff_t dp, const Surface* src, int left, int top, i
     }
     for (int r = top; r < bottom; ++r, s += sp, d += dp) {
         for (uint32_t i = rows[r], end = rows[r + 1]; i < end; ++i) {
-            const int from = std::max(int(runs[i].start), left);
-            const int to = std::min(int(runs[i].start) + int(runs[i].length), right);
-            if (from < to)
-                CopyRun(d + (from - left), s + from, to - from);
+            const int start = runs[i].start, stop = start + runs[i].length;
+            if (stop <= left)
+                continue;
+            if (start >= right)
+                break; // the runs of a row are in order
+            const int from = std::max(start, left);
+            CopyRun(d + (from - left), s + from, std::min(stop, right) - from);
         }
     }
 }
