@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -147,18 +148,49 @@ void RebuildRuns(Surface* s) {
     s->runsReady = false;
     if (!s->hasKey || s->locks > 0 || !s->pixels)
         return;
-    const uint32_t key = s->key;
-    size_t count = 0;
-    for (int y = 0; y < s->h; ++y) {
-        const uint32_t* row = s->pixels + ptrdiff_t(y) * s->pitch;
-        for (int x = 0; x < s->w; ++x)
-            count += row[x] != key && (x == 0 || row[x - 1] == key);
-    }
+    // Made at load time for every picture, so the scan skips four key or four opaque pixels at
+    // a time; the runs collect in a scratch table that only grows, then move to the surface.
+    static auto& scratch = *new std::vector<Surface::Run>; // lives to the end of the program
+    scratch.clear();
     if (!s->runRows) {
         s->runRows = static_cast<uint32_t*>(std::malloc((size_t(s->h) + 1) * sizeof(uint32_t)));
         if (!s->runRows)
             return;
     }
+    const uint32_t key = s->key;
+    const int w = s->w;
+#if defined(__SSE2__)
+    const __m128i k = _mm_set1_epi32(int(key));
+    auto keyMask = [&](const uint32_t* p) {
+        return _mm_movemask_ps(
+            _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), k)));
+    };
+#endif
+    for (int y = 0; y < s->h; ++y) {
+        s->runRows[y] = uint32_t(scratch.size());
+        const uint32_t* row = s->pixels + ptrdiff_t(y) * s->pitch;
+        int x = 0;
+        while (x < w) {
+#if defined(__SSE2__)
+            while (x + 4 <= w && keyMask(row + x) == 0xF)
+                x += 4;
+#endif
+            while (x < w && row[x] == key)
+                ++x;
+            if (x >= w)
+                break;
+            const int start = x;
+#if defined(__SSE2__)
+            while (x + 4 <= w && keyMask(row + x) == 0)
+                x += 4;
+#endif
+            while (x < w && row[x] != key)
+                ++x;
+            scratch.push_back(Surface::Run{uint16_t(start), uint16_t(x - start)});
+        }
+    }
+    const size_t count = scratch.size();
+    s->runRows[s->h] = uint32_t(count);
     if (count > s->runCapacity || !s->runs) {
         void* grown = std::realloc(s->runs, std::max<size_t>(count, 1) * sizeof(Surface::Run));
         if (!grown)
@@ -166,22 +198,8 @@ void RebuildRuns(Surface* s) {
         s->runs = static_cast<Surface::Run*>(grown);
         s->runCapacity = std::max<size_t>(count, 1);
     }
-    uint32_t n = 0;
-    for (int y = 0; y < s->h; ++y) {
-        s->runRows[y] = n;
-        const uint32_t* row = s->pixels + ptrdiff_t(y) * s->pitch;
-        for (int x = 0; x < s->w;) {
-            if (row[x] == key) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < s->w && row[x] != key)
-                ++x;
-            s->runs[n++] = Surface::Run{uint16_t(start), uint16_t(x - start)};
-        }
-    }
-    s->runRows[s->h] = n;
+    if (count)
+        std::memcpy(s->runs, scratch.data(), count * sizeof(Surface::Run));
     s->runsReady = true;
 }
 
