@@ -1,6 +1,8 @@
 // qeDraw::DrawObject against SDL's colour-keyed blit (SDL_BlitSurface with SDL_SetColorKey) on
-// the same sprites at the same places, and qeDraw::PresentFrame with a running transition, in
-// the 800 x 600 layout. Compare the pairs within one run: the machines are shared and noisy.
+// the same sprites at the same places; qeDraw::DrawObject against SDL's RLE colour-keyed blit
+// (SDL_SetSurfaceRLE), its fastest, on the game's own pictures from the build directory, inside
+// the field and straddling its edges; and qeDraw::PresentFrame with a running transition, in the
+// 800 x 600 layout. Compare the pairs within one run: the machines are shared and noisy.
 #include "engine/draw.h"
 #include "engine/system.h"
 #include "layouts/layout.h"
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,57 @@ Sprite sprites[] = {
 };
 SDL_Surface* sdlBack = nullptr;
 std::string dataDir;
+
+// The game's own pictures, one or two of every kind, with the source rectangle the game draws
+// from each (a cell of a sheet or strip, or the whole picture).
+struct Picture {
+    const char* kind;
+    const char* path;
+    int left, top, right, bottom;
+    int slot = 0;
+    SDL_Surface* sdl = nullptr;
+};
+
+Picture pictures[] = {
+    {"bullet", "IMAGE/VAL11.BMP", 0, 0, 16, 16},
+    {"bullet cell", "IMAGE/VAL1.BMP", 32, 0, 48, 16},
+    {"coin", "IMAGE/COIN1.BMP", 0, 0, 30, 30},
+    {"ship cell", "IMAGE/MYME1.BMP", 180, 0, 240, 70},
+    {"small enemy", "IMAGE/ZAKU/SZAK1.BMP", 0, 0, 60, 60},
+    {"boss", "IMAGE/BOSS/BOSS31.BMP", 0, 0, 220, 180},
+    {"boss", "IMAGE/BOSS/BOSS11.BMP", 0, 0, 440, 360},
+    {"backdrop tile", "IMAGE/BACK/BBACK1S.BMP", 0, 0, 440, 480},
+    {"home base", "IMAGE/BACK/Kiti01.BMP", 0, 0, 360, 360},
+    {"status digit", "IMAGE/SUJI09.BMP", 14, 0, 21, 10},
+    {"large digit", "IMAGE/SUJI09_2.BMP", 40, 0, 60, 25},
+};
+
+// Where a picture is put: wholly inside the field (only for pictures that fit in it), or
+// straddling two of its edges so that the blit is cut on both.
+enum Place { Inside, LeftBottom, RightTop, PlaceCount };
+const char* const placeNames[PlaceCount] = {"inside", "clipped left+bottom", "clipped right+top"};
+
+bool PlaceFits(const Picture& p, Place place) {
+    return place != Inside || p.right - p.left <= 360;
+}
+
+void PlaceOf(const Picture& p, Place place, int* x, int* y) {
+    const int w = p.right - p.left, h = p.bottom - p.top;
+    switch (place) {
+    case Inside:
+        *x = FieldX0 + (360 - w) / 2;
+        *y = (ScreenH - h) / 2;
+        break;
+    case LeftBottom:
+        *x = FieldX0 - w / 2;
+        *y = ScreenH - h / 2;
+        break;
+    default:
+        *x = FieldX0 + 360 - w / 2;
+        *y = -h / 2;
+        break;
+    }
+}
 
 // A picture with about a third of its pixels black (the key), like the game's sprites.
 std::vector<uint32_t> MakePixels(int w, int h, uint32_t seed) {
@@ -110,6 +164,25 @@ void SetUpOnce() {
         SDL_SetColorKey(s.sdl, SDL_TRUE, 0);
     }
     std::atexit([] { std::filesystem::remove_all(dataDir); });
+
+    // The game's pictures, loaded by the engine as the game loads them and by SDL for its RLE blit.
+    headless::SetModuleFileName(SKARDEN_DATA_DIR "skarden-bench");
+    for (Picture& p : pictures) {
+        p.slot = qeDraw::LoadObject(p.path, 1);
+        SDL_Surface* loaded = SDL_LoadBMP((std::string(SKARDEN_DATA_DIR) + p.path).c_str());
+        if (p.slot == 0 || !loaded) {
+            std::fprintf(stderr, "cannot load %s from %s\n", p.path, SKARDEN_DATA_DIR);
+            std::abort();
+        }
+        p.sdl = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+        SDL_FreeSurface(loaded);
+        if (!p.sdl)
+            std::abort();
+        SDL_SetColorKey(p.sdl, SDL_TRUE, 0);
+        SDL_SetSurfaceRLE(p.sdl, 1);
+        SDL_Rect from{0, 0, p.sdl->w, p.sdl->h}, to{FieldX0, 0, 0, 0};
+        SDL_BlitSurface(p.sdl, &from, sdlBack, &to); // SDL encodes its runs at the first blit
+    }
 }
 
 void BM_DrawObject(benchmark::State& state) {
@@ -169,6 +242,46 @@ void BM_PresentFrame(benchmark::State& state) {
     screenTransition = {};
     state.SetLabel(transition ? "shaking lines, N 60, c 30, 800x600" : "no transition, 800x600");
 }
+
+// One picture at one place; the pair below draws the same rectangle at the same place.
+void BM_DrawObjectPicture(benchmark::State& state, int picture, Place place) {
+    SetUpOnce();
+    const Picture& p = pictures[picture];
+    int x = 0, y = 0;
+    PlaceOf(p, place, &x, &y);
+    for (auto _ : state)
+        qeDraw::DrawObject(x, y, p.slot, p.left, p.top, p.right, p.bottom);
+    benchmark::ClobberMemory();
+}
+
+void BM_SdlRleBlitPicture(benchmark::State& state, int picture, Place place) {
+    SetUpOnce();
+    const Picture& p = pictures[picture];
+    int x = 0, y = 0;
+    PlaceOf(p, place, &x, &y);
+    const SDL_Rect from{p.left, p.top, p.right - p.left, p.bottom - p.top};
+    for (auto _ : state) {
+        SDL_Rect to{x, y, 0, 0};
+        SDL_BlitSurface(p.sdl, &from, sdlBack, &to);
+    }
+    benchmark::ClobberMemory();
+}
+
+// The pairs, registered side by side and named by the picture's path and place.
+const bool picturePairs = [] {
+    for (int i = 0; i < int(std::size(pictures)); ++i) {
+        for (int place = 0; place < PlaceCount; ++place) {
+            if (!PlaceFits(pictures[i], Place(place)))
+                continue;
+            const std::string what = std::string(pictures[i].path) + " " + placeNames[place];
+            benchmark::RegisterBenchmark(("BM_DrawObjectPicture/" + what).c_str(), BM_DrawObjectPicture, i,
+                                         Place(place));
+            benchmark::RegisterBenchmark(("BM_SdlRleBlitPicture/" + what).c_str(), BM_SdlRleBlitPicture, i,
+                                         Place(place));
+        }
+    }
+    return true;
+}();
 
 } // namespace
 

@@ -286,8 +286,10 @@ SurfaceResult CopyBitmapToSurface(Surface* dst, const Bitmap* b, int x, int y, i
         w = bs->w;
     if (h == 0)
         h = bs->h;
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > bs->w - w || y > bs->h - h)
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x > bs->w - w || y > bs->h - h) {
+        detail::RebuildRuns(dst);
         return SurfaceOk; // nothing of the bitmap to copy; the surface is still usable
+    }
     const auto* base = static_cast<const uint8_t*>(bs->pixels);
     for (int ty = 0; ty < dst->h; ++ty) {
         const int sy = y + int(int64_t(ty) * h / dst->h);
@@ -300,6 +302,7 @@ SurfaceResult CopyBitmapToSurface(Surface* dst, const Bitmap* b, int x, int y, i
                 drow[tx] = srow[x + int(int64_t(tx) * w / dst->w)];
         }
     }
+    detail::RebuildRuns(dst); // a keyed surface's runs now describe the new picture
     return SurfaceOk;
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -36,6 +38,60 @@ inline void KeyedRow(uint32_t* d, const uint32_t* s, int n, uint32_t key) {
         uint32_t p = s[i];
         if (p != key)
             d[i] = p;
+    }
+}
+
+// Copies n pixels. Most runs of the game's pictures are short (bullets, sparks, the edges of
+// sprites), where a call to memcpy costs more than the copy.
+inline void CopyRun(uint32_t* d, const uint32_t* s, int n) {
+#if defined(__SSE2__)
+    if (n >= 64) {
+        std::memcpy(d, s, size_t(n) * 4);
+        return;
+    }
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), b);
+    }
+    if (i + 4 <= n) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+        i += 4;
+    }
+    for (; i < n; ++i)
+        d[i] = s[i];
+#else
+    std::memcpy(d, s, size_t(n) * 4);
+#endif
+}
+
+// A keyed copy through the source's opaque runs: only the pixels that are not the key are read
+// and written, a run at a time. d is the target of the rectangle's top-left pixel.
+void RunBlit(uint32_t* d, ptrdiff_t dp, const Surface* src, int left, int top, int right, int bottom) {
+    const Surface::Run* runs = src->runs;
+    const uint32_t* rows = src->runRows;
+    const ptrdiff_t sp = src->pitch;
+    const uint32_t* s = src->pixels + ptrdiff_t(top) * sp;
+    if (left == 0 && right == src->w) {
+        for (int r = top; r < bottom; ++r, s += sp, d += dp) {
+            for (uint32_t i = rows[r], end = rows[r + 1]; i < end; ++i)
+                CopyRun(d + runs[i].start, s + runs[i].start, runs[i].length);
+        }
+        return;
+    }
+    for (int r = top; r < bottom; ++r, s += sp, d += dp) {
+        for (uint32_t i = rows[r], end = rows[r + 1]; i < end; ++i) {
+            const int start = runs[i].start, stop = start + runs[i].length;
+            if (stop <= left)
+                continue;
+            if (start >= right)
+                break; // the runs of a row are in order
+            const int from = std::max(start, left);
+            CopyRun(d + (from - left), s + from, std::min(stop, right) - from);
+        }
     }
 }
 
@@ -81,10 +137,70 @@ Surface* NewSurface(int w, int h, bool systemMemory, bool withPixels) {
 }
 
 void ClearPixels(Surface* s) {
+    PixelsChanged(s);
     if (!s->pixels)
         return;
     for (int y = 0; y < s->h; ++y)
         std::memset(s->pixels + size_t(y) * size_t(s->pitch), 0, size_t(s->w) * 4);
+}
+
+void RebuildRuns(Surface* s) {
+    s->runsReady = false;
+    if (!s->hasKey || s->locks > 0 || !s->pixels)
+        return;
+    // Made at load time for every picture, so the scan skips four key or four opaque pixels at
+    // a time; the runs collect in a scratch table that only grows, then move to the surface.
+    static auto& scratch = *new std::vector<Surface::Run>; // lives to the end of the program
+    scratch.clear();
+    if (!s->runRows) {
+        s->runRows = static_cast<uint32_t*>(std::malloc((size_t(s->h) + 1) * sizeof(uint32_t)));
+        if (!s->runRows)
+            return;
+    }
+    const uint32_t key = s->key;
+    const int w = s->w;
+#if defined(__SSE2__)
+    const __m128i k = _mm_set1_epi32(int(key));
+    auto keyMask = [&](const uint32_t* p) {
+        return _mm_movemask_ps(
+            _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), k)));
+    };
+#endif
+    for (int y = 0; y < s->h; ++y) {
+        s->runRows[y] = uint32_t(scratch.size());
+        const uint32_t* row = s->pixels + ptrdiff_t(y) * s->pitch;
+        int x = 0;
+        while (x < w) {
+#if defined(__SSE2__)
+            while (x + 4 <= w && keyMask(row + x) == 0xF)
+                x += 4;
+#endif
+            while (x < w && row[x] == key)
+                ++x;
+            if (x >= w)
+                break;
+            const int start = x;
+#if defined(__SSE2__)
+            while (x + 4 <= w && keyMask(row + x) == 0)
+                x += 4;
+#endif
+            while (x < w && row[x] != key)
+                ++x;
+            scratch.push_back(Surface::Run{uint16_t(start), uint16_t(x - start)});
+        }
+    }
+    const size_t count = scratch.size();
+    s->runRows[s->h] = uint32_t(count);
+    if (count > s->runCapacity || !s->runs) {
+        void* grown = std::realloc(s->runs, std::max<size_t>(count, 1) * sizeof(Surface::Run));
+        if (!grown)
+            return;
+        s->runs = static_cast<Surface::Run*>(grown);
+        s->runCapacity = std::max<size_t>(count, 1);
+    }
+    if (count)
+        std::memcpy(s->runs, scratch.data(), count * sizeof(Surface::Run));
+    s->runsReady = true;
 }
 
 } // namespace detail
@@ -98,6 +214,8 @@ void ReleaseSurface(Surface* s) {
         return;
     if (s->sdl)
         SDL_FreeSurface(s->sdl);
+    std::free(s->runs);
+    std::free(s->runRows);
     *s = Surface{};
 }
 
@@ -127,6 +245,7 @@ void SetColorKey(Surface* s, uint32_t key) {
         return;
     s->key = key;
     s->hasKey = true;
+    detail::RebuildRuns(s);
 }
 bool HasColorKey(const Surface* s) {
     return Usable(s) && s->hasKey;
@@ -161,7 +280,10 @@ SurfaceResult BltFast(Surface* dst, int x, int y, Surface* src, int left, int to
     const ptrdiff_t sp = src->pitch, dp = dst->pitch;
     const uint32_t* s = src->pixels + ptrdiff_t(top) * sp + left;
     uint32_t* d = dst->pixels + ptrdiff_t(y) * dp + x;
-    if (keyed) {
+    detail::PixelsChanged(dst);
+    if (keyed && src->runsReady && src->locks == 0) {
+        RunBlit(d, dp, src, left, top, right, bottom);
+    } else if (keyed) {
         const uint32_t key = src->key;
         for (int r = 0; r < rows; ++r, s += sp, d += dp)
             KeyedRow(d, s, n, key);
@@ -191,6 +313,7 @@ SurfaceResult FillRect(Surface* dst, int left, int top, int right, int bottom, u
     bottom = std::min(bottom, dst->h);
     if (right <= left || bottom <= top)
         return SurfaceOk;
+    detail::PixelsChanged(dst);
     for (int y = top; y < bottom; ++y)
         std::fill_n(dst->pixels + ptrdiff_t(y) * dst->pitch + left, right - left, pixel);
     return SurfaceOk;
@@ -204,14 +327,15 @@ SurfaceResult LockSurface(Surface* s, uint32_t** pixels, int* pitch) {
     if (!s->pixels)
         return SurfaceInvalid;
     ++s->locks;
+    detail::PixelsChanged(s); // the holder of the lock may write
     *pixels = s->pixels;
     *pitch = s->pitch * 4;
     return SurfaceOk;
 }
 
 void UnlockSurface(Surface* s) {
-    if (Usable(s) && s->locks > 0)
-        --s->locks;
+    if (Usable(s) && s->locks > 0 && --s->locks == 0 && s->hasKey)
+        detail::RebuildRuns(s);
 }
 
 bool GetPixelRGB(Surface* s, int x, int y, uint32_t* rgb) {
@@ -224,6 +348,7 @@ bool GetPixelRGB(Surface* s, int x, int y, uint32_t* rgb) {
 bool SetPixelRGB(Surface* s, int x, int y, uint32_t rgb) {
     if (!Usable(s) || s->lost || !s->pixels || x < 0 || y < 0 || x >= s->w || y >= s->h)
         return false;
+    detail::PixelsChanged(s);
     s->pixels[ptrdiff_t(y) * s->pitch + x] = PixelFromRGB(rgb);
     return true;
 }

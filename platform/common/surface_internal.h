@@ -22,6 +22,17 @@ struct Surface {
     bool inUse;
     bool systemMemory;
     int locks;
+    // The opaque runs of a keyed surface, made when its key is set or its picture copied in: the
+    // runs of row r are runs[runRows[r]] up to runs[runRows[r + 1]], each a start and a length in
+    // pixels. Any other write of the pixels drops them (runsReady false) until the next rebuild;
+    // keyed blits then copy row by row, comparing every pixel with the key.
+    struct Run {
+        uint16_t start, length;
+    };
+    Run* runs;          // malloc'd, kept across rebuilds, freed on release
+    uint32_t* runRows;  // h + 1 entries, malloc'd with the surface's first run table
+    size_t runCapacity; // runs that fit
+    bool runsReady;
 };
 
 struct Bitmap {
@@ -37,6 +48,14 @@ Surface* SurfacePool(); // SurfacePoolSize records
 // positive or the memory cannot be had, or the backend refuses (headless failure injection).
 Surface* NewSurface(int w, int h, bool systemMemory, bool withPixels);
 void ClearPixels(Surface* s);
+
+// The surface's pixels were written: its opaque runs no longer describe them.
+inline void PixelsChanged(Surface* s) {
+    s->runsReady = false;
+}
+// Makes the opaque runs again from the pixels, if the surface has a colour key and is not locked
+// (done at load time, never during play).
+void RebuildRuns(Surface* s);
 
 // Supplied by the backend: false makes this surface creation fail (headless tests).
 bool SurfaceCreationAllowed();

@@ -214,6 +214,7 @@ bool DrawText(Surface* dst, Font* font, int x, int y, const char* text, uint32_t
         if (run) {
             SDL_SetSurfaceBlendMode(run, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_Rect to{x, y, run->w, run->h};
+            detail::PixelsChanged(dst);
             if (SDL_BlitSurface(run, nullptr, dst->sdl, &to) == 0) {
                 drawn = true;
                 // SDL_BlitSurface leaves in `to` the part that landed on the surface.
