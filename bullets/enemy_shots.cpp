@@ -4,8 +4,8 @@
 #include "bullets/aimed_lines.h"
 #include "bullets/pools.h"
 #include "engine/draw.h"
-#include "game/enemies.h"
 #include "platform/random.h"
+#include "state/small_enemies.h"
 
 namespace {
 

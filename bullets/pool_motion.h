@@ -2,8 +2,8 @@
 // the hit test against the ship, and parking a retired record.
 #pragma once
 #include "engine/system.h"
-#include "game/state.h"
 #include "layouts/layout.h"
+#include "state/game_state.h"
 #include <cmath>
 
 // The direction from a start point to an aim point, (ax, ay) = aim point - start point, turned by

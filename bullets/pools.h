@@ -9,7 +9,7 @@
 #pragma once
 #include "bullets/pool_list.h"
 #include "bullets/records.h"
-#include "game/assets.h"
+#include "state/assets.h"
 #include <array>
 #include <cassert>
 #include <cstdint>

@@ -4,9 +4,9 @@
 // for quick looks while drawing. `skarden-assetgen --list` prints every picture once, in load
 // order, with its width and height.
 #include "audio.h"
-#include "game/asset_list.h"
 #include "painters.h"
 #include "picture_sizes.h"
+#include "state/asset_list.h"
 
 #include <algorithm>
 #include <atomic>
