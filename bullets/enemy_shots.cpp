@@ -10,8 +10,8 @@
 namespace {
 
 constexpr float ShotAimOffset = 15.0f;
-constexpr HitBox AimedShotHitBox = {10, 30, 20, 30};
-constexpr HitBox LineShotHitBox = {10, 30, 10, 30};
+constexpr ShipHitBox AimedShotHitBox = {10, 30, 20, 30};
+constexpr ShipHitBox LineShotHitBox = {10, 30, 10, 30};
 constexpr float LineSpeeds[] = {260, 280, 300, 320, 340};
 
 // A look: a still picture or the 24-cell strip of 16 x 16 cells, whose cell steps on with every

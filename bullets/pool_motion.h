@@ -35,14 +35,14 @@ inline bool OutsideScreenBox(float x, float y, float margin) {
 }
 
 // Where a bullet's top-left must lie relative to the ship's top-left to touch it, bounds inclusive.
-struct HitBox {
+struct ShipHitBox {
     float left, right; // dx = x - ship x
     float top, bottom; // dy = y - ship y
 };
 
 // Clears the ship's alive flag when it is set and (x, y) lies in the box. Once the flag is 0 no
 // further test succeeds, so a mover that tests every record stops testing after the first hit.
-inline void HitShip(float x, float y, const HitBox& box) {
+inline void HitShip(float x, float y, const ShipHitBox& box) {
     if (playerState.alive == 0)
         return;
     const float dx = x - playerState.x;
