@@ -99,7 +99,7 @@ void Slide(AimedBullet& r, float side) {
 }
 
 // Record k of a boss line touches the ship in this box of its top-left relative to the ship's.
-constexpr HitBox StreamHitBox = {0, 30, 10, 30};
+constexpr ShipHitBox StreamHitBox = {0, 30, 10, 30};
 
 } // namespace
 
@@ -121,7 +121,7 @@ void FireAimedLine(std::span<AimedBullet> line, const AimedLineShot& shot) {
     }
 }
 
-void MoveAimedLine(std::span<AimedBullet> line, float slide, const HitBox& hit) {
+void MoveAimedLine(std::span<AimedBullet> line, float slide, const ShipHitBox& hit) {
     const AimedBullet& rear = line[0];
     for (AimedBullet& r : line) {
         if (r.active != 0) {

@@ -25,4 +25,4 @@ void FireAimedLine(std::span<AimedBullet> line, const AimedLineShot& shot);
 // Flies every active record along its angle (after the sideways slide when `slide` is -1 or +1:
 // left or right), frees every record once the rear record has left the screen box, leaving it
 // where it is, and tests every record, flying or not, against the ship.
-void MoveAimedLine(std::span<AimedBullet> line, float slide, const HitBox& hit);
+void MoveAimedLine(std::span<AimedBullet> line, float slide, const ShipHitBox& hit);

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr HitBox SmallBox{10, 30, 20, 30};
-constexpr HitBox WideBox{-10, 30, 0, 30};
+constexpr ShipHitBox SmallBox{10, 30, 20, 30};
+constexpr ShipHitBox WideBox{-10, 30, 0, 30};
 
 // Every member's constants: the motion sign (-1 flies against the stored angle) and how far past
 // the left and top edges a bullet may go; the wider margin always comes with the wider box.
@@ -15,7 +15,7 @@ struct AngledRow {
     PoolId pool;
     float sign;
     float margin;
-    HitBox box;
+    ShipHitBox box;
 };
 
 constexpr AngledRow Near(PoolId pool, float sign = 1) {

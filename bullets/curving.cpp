@@ -17,7 +17,7 @@ constexpr float TurnRate = 20;           // timer units per second
 constexpr float TurnEnd = 17;            // the fan turns while its timer is at most this
 constexpr float TurnDone = 18;           // where the timer rests once the turn is over
 constexpr float LeaveMargin = 30;
-constexpr HitBox FanBox{0, 30, 10, 30};
+constexpr ShipHitBox FanBox{0, 30, 10, 30};
 
 // A member: its boss and pivot, its kind (-1 flies against its stored angle and drifts to the
 // left, +1 the mirror image) and its turn per call.

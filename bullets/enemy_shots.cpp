@@ -4,14 +4,14 @@
 #include "bullets/aimed_lines.h"
 #include "bullets/pools.h"
 #include "engine/draw.h"
-#include "game/enemies.h"
 #include "platform/random.h"
+#include "state/small_enemies.h"
 
 namespace {
 
 constexpr float ShotAimOffset = 15.0f;
-constexpr HitBox AimedShotHitBox = {10, 30, 20, 30};
-constexpr HitBox LineShotHitBox = {10, 30, 10, 30};
+constexpr ShipHitBox AimedShotHitBox = {10, 30, 20, 30};
+constexpr ShipHitBox LineShotHitBox = {10, 30, 10, 30};
 constexpr float LineSpeeds[] = {260, 280, 300, 320, 340};
 
 // A look: a still picture or the 24-cell strip of 16 x 16 cells, whose cell steps on with every

@@ -3,7 +3,7 @@
 // under the boss. Offsets are from the boss picture's top-left corner.
 #include "bullets/pool_rows.h"
 #include "bullets/pools.h"
-#include "game/state.h"
+#include "state/game_state.h"
 #include <algorithm>
 #include <cassert>
 #include <span>

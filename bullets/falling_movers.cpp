@@ -23,22 +23,22 @@ struct FallingMotion {
     std::array<float, 7> side; // px/s by place, negative to the left; made in `steps` additions
     int steps;                 // m
     float drift;               // px/s along x, added with the fall
-    HitBox box;
+    ShipHitBox box;
 };
 
 constexpr std::array<float, 7> Std5{-100, -50, 0, 50, 100};
-constexpr HitBox Box0020{0, 20, 0, 20};
-constexpr HitBox Box1030{10, 30, 20, 30};
-constexpr HitBox BoxWide{-10, 30, 0, 30};
-constexpr HitBox BoxDrop{14, 30, 24, 30};
+constexpr ShipHitBox Box0020{0, 20, 0, 20};
+constexpr ShipHitBox Box1030{10, 30, 20, 30};
+constexpr ShipHitBox BoxWide{-10, 30, 0, 30};
+constexpr ShipHitBox BoxDrop{14, 30, 24, 30};
 
-constexpr FallingMotion Straight(PoolId id, float fall, HitBox box) {
+constexpr FallingMotion Straight(PoolId id, float fall, ShipHitBox box) {
     return {id, Spread::Straight, fall, 1, {}, 0, 0, box};
 }
-constexpr FallingMotion Pair(PoolId id, float fall, float side, int steps, HitBox box) {
+constexpr FallingMotion Pair(PoolId id, float fall, float side, int steps, ShipHitBox box) {
     return {id, Spread::Pair, fall, 2, {-side, side}, steps, 0, box};
 }
-constexpr FallingMotion Group(PoolId id, float fall, int k, std::array<float, 7> side, HitBox box,
+constexpr FallingMotion Group(PoolId id, float fall, int k, std::array<float, 7> side, ShipHitBox box,
                               float drift = 0) {
     return {id, Spread::Group, fall, k, side, k, drift, box};
 }

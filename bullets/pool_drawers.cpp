@@ -49,23 +49,3 @@ void DrawFanPool(const BulletPool& pool) {
         DrawCell(pool.art, pool.art.picture, int(r.x), int(r.y), i % pool.art.cells);
     });
 }
-
-void DrawPool(const BulletPool& pool) {
-    switch (pool.drawer) {
-    case DrawerFamily::DrawStaticPool:
-        DrawStaticPool(pool);
-        break;
-    case DrawerFamily::DrawAnimatedPool:
-        DrawAnimatedPool(pool);
-        break;
-    case DrawerFamily::DrawFlaggedPool:
-        DrawFlaggedPool(pool);
-        break;
-    case DrawerFamily::DrawFanPool:
-        DrawFanPool(pool);
-        break;
-    case DrawerFamily::DrawEnemyAimedShot:
-    case DrawerFamily::DrawEnemyLineShot:
-        break;
-    }
-}

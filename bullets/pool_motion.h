@@ -2,8 +2,8 @@
 // the hit test against the ship, and parking a retired record.
 #pragma once
 #include "engine/system.h"
-#include "game/state.h"
 #include "layouts/layout.h"
+#include "state/game_state.h"
 #include <cmath>
 
 // The direction from a start point to an aim point, (ax, ay) = aim point - start point, turned by
@@ -35,14 +35,14 @@ inline bool OutsideScreenBox(float x, float y, float margin) {
 }
 
 // Where a bullet's top-left must lie relative to the ship's top-left to touch it, bounds inclusive.
-struct HitBox {
+struct ShipHitBox {
     float left, right; // dx = x - ship x
     float top, bottom; // dy = y - ship y
 };
 
 // Clears the ship's alive flag when it is set and (x, y) lies in the box. Once the flag is 0 no
 // further test succeeds, so a mover that tests every record stops testing after the first hit.
-inline void HitShip(float x, float y, const HitBox& box) {
+inline void HitShip(float x, float y, const ShipHitBox& box) {
     if (playerState.alive == 0)
         return;
     const float dx = x - playerState.x;

@@ -1,7 +1,7 @@
 // The reset of the bullet pools: every record inactive at its parking place.
 #include "bullets/pools.h"
-#include "game/state.h"
 #include "platform/random.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #pragma once
 #include "bullets/pool_list.h"
 #include "bullets/records.h"
-#include "game/assets.h"
+#include "state/assets.h"
 #include <array>
 #include <cassert>
 #include <cstdint>
@@ -167,9 +167,9 @@ inline int32_t& SequencerCount(const BulletPool& pool) {
 // Every row sits at its own id and gives its drawer the record type and cells it needs.
 bool CatalogueRowsAreSound();
 
-// The families. Each is defined in the file of its family; until then its members cannot be
-// called. Launcher arguments: r or i the record to fire, g the first record of its group, k the
-// spiral slot or cannon record; the small-enemy families take the enemy's slot i and a look.
+// The families. Each is defined in the file of its family. Launcher arguments: r or i the record to fire, g
+// the first record of its group, k the spiral slot or cannon record; the small-enemy families take the
+// enemy's slot i and a look.
 void MoveFallingBullets(const BulletPool& pool);
 void MoveDriftingBullets(const BulletPool& pool);
 void MoveStreamBullets(const BulletPool& pool);
@@ -248,6 +248,9 @@ void FireHookShots(const BulletPool& pool);
 SKARDEN_BULLET_POOLS(SKARDEN_POOL_MEMBERS)
 #undef SKARDEN_POOL_MEMBERS
 
+// The mover of any pool of the six mover families that need no arguments; nullptr for the small
+// enemies' shots, which are moved per enemy through their own members.
+void (*MoverOf(const BulletPool& pool))(const BulletPool&);
 // Draws any pool of the four drawer families that need no arguments (the small enemies' shots are
 // drawn per enemy through their own members).
 void DrawPool(const BulletPool& pool);

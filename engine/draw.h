@@ -17,6 +17,11 @@ struct FieldRectRec {
 };
 extern FieldRectRec FieldRect;
 
+// The screen transitions that the present can run, and the sprite slot holding the picture a
+// transition starts from.
+enum TransitionKind { TransitionNone = 0, TransitionShakingLines = 3 };
+constexpr int SnapshotSlot = 1;
+
 struct ScreenTransition {
     int kind;
     int stepCount;
@@ -79,6 +84,9 @@ void EndText();
 // One line of white 12-pixel text on dark blue, not clipped to the field.
 void DrawTextLine(int x, int y, const char* text);
 void PresentFrame();
+// Starts a transition of `steps` presents from the back buffer as drawn so far: the back buffer
+// becomes the snapshot in SnapshotSlot, which the next `steps` presents show through `kind`.
+void StartTransition(TransitionKind kind, int steps);
 void InitFonts();
 void FreeFontBlock();
 // Makes the screen ready for a message box (leaves exclusive full screen for the moment).

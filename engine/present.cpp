@@ -13,9 +13,6 @@ namespace {
 
 using namespace detail;
 
-constexpr int ShakingLines = 3;
-constexpr int SnapshotSlot = 1;
-
 // Kind 3: every row that is not a multiple of c shows the snapshot's row, shifted sideways by
 // a random offset between -(N - c + 1) and N - c; one random draw per drawn row, in row order.
 void DrawShakingLines(int c, int n) {
@@ -40,7 +37,7 @@ void SetVSync(int on) {
 void PresentFrame() {
     ScreenTransition& t = screenTransition;
     if (t.counter != 0) {
-        if (t.kind == ShakingLines)
+        if (t.kind == TransitionShakingLines)
             DrawShakingLines(t.counter, t.stepCount);
         t.counter += t.direction;
         if (t.direction == -1 && t.counter < 1) {
@@ -53,6 +50,15 @@ void PresentFrame() {
     const plat::ScreenRect target{presentRect.left, presentRect.top, presentRect.right, presentRect.bottom};
     if (plat::Present(primarySurface, backBuffer, presentSource, target) == plat::SurfaceLost)
         RestoreSurfaces();
+}
+
+void StartTransition(TransitionKind kind, int steps) {
+    ScreenTransition& t = screenTransition;
+    t.kind = kind;
+    t.stepCount = steps;
+    GrabScreenRect(SnapshotSlot, 0, 0, ScreenSize.width, ScreenSize.height);
+    t.counter = steps;
+    t.direction = -1;
 }
 
 } // namespace qeDraw

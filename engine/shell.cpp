@@ -1,7 +1,7 @@
-// The window shell: start-up, the single-instance check, the main loop with its scene dispatch,
-// the window procedure, cursor handling and the program directory.
+// The window shell: start-up, the single-instance check, the main loop with its dispatch over the
+// game's scene table, scene changes, the window procedure, cursor handling and the program
+// directory.
 #include "engine/draw.h"
-#include "engine/game_entry.h"
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "engine/system.h"
@@ -21,7 +21,6 @@ int previousScene = 0;
 int firstFrame = 0;
 
 int mainWindow = 0;
-int appInstance = 0;
 int instanceMutex = 0;
 int appActive = 0;
 int fullScreen = 0;
@@ -34,30 +33,45 @@ char baseDir[BaseDirSize] = {};
 
 namespace {
 constexpr const char* Caption = "VORNA SKARDEN SF SHOOTING VERSION2";
-int imeEnabled = 1;
+GameTable game{};
 } // namespace
 
 int WinMain(const char* /*commandLine*/, int /*showCommand*/) {
-    qeSystem::ResetShellState();
-    char caption[64];
-    std::snprintf(caption, sizeof caption, "%s", Caption);
-    if (!qeSystem::CheckSingleInstance(caption))
+    if (!qeSystem::StartUp())
         return 0;
-    if (!IsFullScreenLayout())
-        fullScreen = 0;
-    if (!plat::CreateMainWindow(caption, ScreenW, ScreenH, fullScreen != 0, &qeSystem::WindowProc))
-        return 0;
-    mainWindow = 1;
-    plat::ShowMainWindow();
-    appInstance = 1;
-    plat::SeedRandom(uint32_t(plat::CalendarSeconds()));
-    qeSystem::SetImeEnabled(0);
-    LoadAssets();
-    qeSystem::RestartFrameClock();
     return qeSystem::RunMainLoop();
 }
 
 namespace qeSystem {
+
+void SetGame(const GameTable& table) {
+    game = table;
+}
+
+void ChangeScene(int next) {
+    scene = next;
+    previousScene = 0;
+}
+
+int StartUp() {
+    ResetShellState();
+    char caption[64];
+    std::snprintf(caption, sizeof caption, "%s", Caption);
+    if (!CheckSingleInstance(caption))
+        return 0;
+    if (!IsFullScreenLayout())
+        fullScreen = 0;
+    if (!plat::CreateMainWindow(caption, ScreenW, ScreenH, fullScreen != 0, &WindowProc))
+        return 0;
+    mainWindow = 1;
+    plat::ShowMainWindow();
+    plat::SeedRandom(uint32_t(plat::CalendarSeconds()));
+    SetImeEnabled(0);
+    if (game.loadAssets)
+        game.loadAssets();
+    RestartFrameClock();
+    return 1;
+}
 
 void ResetShellState() {
     mainWindow = 0;
@@ -115,29 +129,13 @@ void RunPass() {
         firstFrame = 1;
         previousScene = scene;
     }
-    switch (scene) {
-    case SceneTitle:
-        if (IsFrameDue())
-            TitleScene();
-        break;
-    case SceneStageOne:
-        if (IsFrameDue())
-            StageOneScene();
-        break;
-    case SceneStageTwo:
-        if (IsFrameDue())
-            StageTwoScene();
-        break;
-    case SceneStageThree:
-        if (IsFrameDue())
-            StageThreeScene();
-        break;
-    case SceneEnding:
-        if (IsFrameDue())
-            EndingScene();
-        break;
-    default:
-        break;
+    // A number that names no scene runs nothing.
+    for (int i = 0; i < game.sceneCount; ++i) {
+        if (game.scenes[i].number == scene) {
+            if (IsFrameDue())
+                game.scenes[i].frame();
+            break;
+        }
     }
     firstFrame = scene != previousScene ? 1 : 0;
     previousScene = scene;
@@ -195,7 +193,8 @@ intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         }
         return plat::DefWindowProc(message, wParam, lParam);
     case WM_KEYDOWN:
-        OnHotKey(int(wParam));
+        if (game.onKeyDown)
+            game.onKeyDown(int(wParam));
         return plat::DefWindowProc(message, wParam, lParam);
     case WM_KEYUP:
         qeInput::OnKeyUp(int(wParam));
@@ -247,13 +246,8 @@ void ReleaseCursorClip() {
     cursorConfined = 0;
 }
 
-int IsCursorConfined() {
-    return cursorConfined;
-}
-
 void SetImeEnabled(int on) {
     plat::SetImeEnabled(on != 0);
-    imeEnabled = on;
 }
 
 // The program's directory with its trailing separator. The buffer holds the longest path the

@@ -5,23 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
-// Scene numbers.
-constexpr int SceneNone = 0;
-constexpr int SceneTitle = 1;
-constexpr int SceneStageOne = 2;
-constexpr int SceneStageTwo = 3;
-constexpr int SceneStageThree = 5;
-constexpr int SceneEnding = 10;
-
-// SceneState. A scene that changes `scene` sets `previousScene` to 0 in the same breath; the main
-// loop then raises `firstFrame` for exactly one pass.
+// SceneState. A scene change (qeSystem::ChangeScene) writes `scene` and sets `previousScene` to 0
+// in the same breath; the main loop then raises `firstFrame` for exactly one pass.
 extern int scene;
 extern int previousScene;
 extern int firstFrame;
 
 // Shell values.
-extern int mainWindow; // 1 while the window exists
-extern int appInstance;
+extern int mainWindow;    // 1 while the window exists
 extern int instanceMutex; // 1 while the single-instance lock is held
 extern int appActive;
 extern int fullScreen;
@@ -45,9 +36,7 @@ extern char baseDir[BaseDirSize];
 
 // FrameTime: seconds between the last two due frames, what all motion is scaled by.
 extern float dt;
-extern int64_t framesPerSecond;
 extern int useCounter;
-extern int useTimeGetTime;
 extern int64_t counterFrequency;
 extern int64_t ticksPerFrame;
 extern int64_t lastDueTick;
@@ -56,10 +45,29 @@ extern uint32_t lastFrameMs;
 constexpr int WaitSlotCount = 10;
 extern int32_t waitSlots[WaitSlotCount + 1]; // slots 1 to 10
 
-// The program entry: returns the exit status (0 in every case).
+// The game as the engine knows it, handed over at start-up: its asset loader (which selects the
+// first scene), its key-down handler, and its scenes, each a number and the frame function that the
+// main loop calls on a due frame while `scene` holds that number.
+struct GameScene {
+    int number;
+    void (*frame)();
+};
+struct GameTable {
+    void (*loadAssets)();
+    void (*onKeyDown)(int virtualKey);
+    const GameScene* scenes;
+    int sceneCount;
+};
+
+// The program entry: start-up, then the main loop. Returns the exit status (0 in every case).
 int WinMain(const char* commandLine, int showCommand);
 
 namespace qeSystem {
+
+// The game that start-up loads and the main loop runs; set before WinMain or StartUp.
+void SetGame(const GameTable& game);
+// Leaves the current scene for `next` from the next pass on (see SceneState).
+void ChangeScene(int next);
 
 // Shell.
 void ResetShellState();
@@ -69,7 +77,6 @@ void SetAppActive(int active);
 void ConfineCursorRect(int left, int top, int right, int bottom);
 void ConfineCursorToWindow();
 void ReleaseCursorClip();
-int IsCursorConfined();
 void SetImeEnabled(int on);
 const char* GetBaseDir();
 // The program directory followed by name, in path. False (path empty) when it does not fit: such
@@ -78,13 +85,18 @@ bool ProgramFilePath(char (&path)[ProgramPathSize], const char* name);
 int FormatText_256(char* buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int FormatText_32(char* buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Start-up: shell reset, single-instance check, window, random seed, input method off,
+// the game's asset loader and the frame clock. 1 when the main loop may run; 0 when the program
+// ends at once (another copy holds the lock, or there is no window).
+int StartUp();
+
 // Main loop, one step at a time: WinMain repeats MainLoopStep until it returns LoopQuit.
 enum LoopStep { LoopQuit, LoopDispatched, LoopWaited, LoopPassed };
 LoopStep MainLoopStep();
 void RunPass();
 int RunMainLoop();
 
-// Frame timing and waits.
+// Frame timing and waits. InitTiming runs first in the program, before WinMain.
 void InitTiming();
 void EndTiming();
 int InitFrameTimer(int fps);

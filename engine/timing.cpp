@@ -1,5 +1,5 @@
 // Frame pacing at 60 frames per second, the frame time step, the wait slots, and the timing
-// start-up that runs before the program's entry.
+// start-up that runs before WinMain.
 #include "engine/draw.h"
 #include "engine/input.h"
 #include "engine/system.h"
@@ -8,9 +8,7 @@
 #include <cstdlib>
 
 float dt = 0;
-int64_t framesPerSecond = 0;
 int useCounter = 0;
-int useTimeGetTime = 1;
 int64_t counterFrequency = 0;
 int64_t ticksPerFrame = 0;
 int64_t lastDueTick = 0;
@@ -27,9 +25,6 @@ int64_t PacerNow() {
     return int64_t(plat::Milliseconds());
 }
 
-// Runs before the program's entry, like the original's static initialiser.
-const int timingStarted = (qeSystem::InitTiming(), 1);
-
 } // namespace
 
 namespace qeSystem {
@@ -39,7 +34,8 @@ void InitTiming() {
     InitFrameTimer(60);
     frameLimiter = 1;
     qeDraw::SetVSync(0);
-    std::atexit(EndTiming);
+    static const bool endRegistered = std::atexit(EndTiming) == 0;
+    (void)endRegistered;
 }
 
 void EndTiming() {
@@ -47,9 +43,6 @@ void EndTiming() {
 }
 
 int InitFrameTimer(int fps) {
-    framesPerSecond = fps;
-    // The millisecond clock here has 1 ms resolution.
-    useTimeGetTime = 1;
     counterFrequency = int64_t(plat::PerformanceFrequency());
     if (counterFrequency != 0) {
         useCounter = 1;

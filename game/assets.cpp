@@ -2,14 +2,9 @@
 #include "engine/draw.h"
 #include "engine/sound.h"
 #include "engine/system.h"
+#include "game/scenes.h"
 #include "game/state.h"
 #include "layouts/layout.h"
-
-#define SKARDEN_DEFINE_PIC(name, path) int img##name = 0;
-#define SKARDEN_DEFINE_SND(name, path) int snd##name = -1;
-SKARDEN_ASSET_LIST(SKARDEN_DEFINE_PIC, SKARDEN_DEFINE_SND)
-#undef SKARDEN_DEFINE_PIC
-#undef SKARDEN_DEFINE_SND
 
 void LoadAssets() {
     qeDraw::Screen(ScreenW, ScreenH, ScreenMemoryKind);
@@ -22,6 +17,5 @@ void LoadAssets() {
 #undef SKARDEN_LOAD_SND
     scoreState.highScore = 500;
     ResetBackgroundAndScore();
-    scene = SceneTitle;
-    previousScene = 0;
+    qeSystem::ChangeScene(SceneTitle);
 }

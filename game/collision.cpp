@@ -14,7 +14,7 @@ constexpr int32_t MaxScore = 999999999;
 
 // A box around a truncated position: the point hits when it lies in [x + left, x + right] x
 // [y + top, y + bottom], every bound included.
-struct HitBox {
+struct TargetBox {
     int left, right, top, bottom;
     bool Holds(int x, int y, int px, int py) const {
         return px >= x + left && px <= x + right && py >= y + top && py <= y + bottom;
@@ -22,9 +22,9 @@ struct HitBox {
 };
 
 // The ship's point against a pickup, and a shot's point against a small enemy.
-constexpr HitBox PowerUpBox = {-60, 60, -60, 60};
-constexpr HitBox CoinBox = {-60, 60, -60, 40};
-constexpr HitBox EnemyBox = {-40, 50, -60, 50};
+constexpr TargetBox PowerUpBox = {-60, 60, -60, 60};
+constexpr TargetBox CoinBox = {-60, 60, -60, 40};
+constexpr TargetBox EnemyBox = {-40, 50, -60, 50};
 constexpr int PowerUpPoints = 2555;
 constexpr int CoinPoints = 558;
 constexpr int EnemyPoints = 100;
@@ -39,7 +39,7 @@ constexpr float BossFrom = 0.0f;
 struct BossTarget {
     BossState* boss;
     void (*onHit)(); // null for the spare records, which have no hit flag of their own
-    HitBox box;
+    TargetBox box;
     int rearPoints, mainPoints;
 };
 constexpr std::array<BossTarget, 5> BossTargets = {{

@@ -78,7 +78,7 @@ void EndingScene() {
         s.stageClock = 0;
     s.musicFrameCount += 1;
     if (s.musicFrameCount == 1)
-        qeSound::PlayMidi("MIDI/QRNBEND.MID", 1);
+        qeSound::PlayMidi(midQRNBEND, 1);
     if (s.musicFrameCount >= MusicCountWrap)
         s.musicFrameCount = 0;
 

@@ -11,8 +11,6 @@
 #include <cmath>
 #include <span>
 
-std::array<SmallEnemy, SmallEnemyCount> smallEnemies{};
-
 namespace {
 
 // One row of a velocity table: while the pattern clock lies in [from, to], bounds included, the

@@ -54,7 +54,7 @@ void DrawStatus() {
     qeDraw::DrawObject(FieldX0 + 315, 6, imgMYMY, 170, 70, 194, 80);
 }
 
-void ShowContinue() {
+void PromptContinueAtGameOver() {
     ScoreState& s = scoreState;
     if (s.lives <= 0 && s.continuePrompt == 0) {
         qeDraw::DrawObject(FieldX0 + 80, (ScreenH - 100) / 2, imgCONTINU1, 0, 0, 200, 100);

@@ -5,6 +5,6 @@
 void DrawStatus();
 // With no lives left: shows the continue picture once, pauses the stage and stops the ship. The
 // stage scene answers the prompt.
-void ShowContinue();
+void PromptContinueAtGameOver();
 // The seven-row ranking table, with the high score in place of the first row it reaches.
 void DrawRanking();

@@ -1,6 +1,7 @@
 // The three stage scenes: one frame shared by all three, shaped by each stage's
 // setup.
 #include "game/stages.h"
+#include "state/assets.h"
 #include "engine/draw.h"
 #include "engine/input.h"
 #include "engine/sound.h"
@@ -67,7 +68,7 @@ bool EnterFrame(const StageSetup& stage) {
 void CountMusicFrame() {
     scoreState.musicFrameCount += 1;
     if (scoreState.musicFrameCount == 1)
-        qeSound::PlayMidi("MIDI/QRNB1.MID", 1);
+        qeSound::PlayMidi(midQRNB1, 1);
     if (scoreState.musicFrameCount >= MusicCountWrap)
         scoreState.musicFrameCount = 0;
 }
@@ -156,28 +157,6 @@ void RunStep(const StageSetup& stage, StageStep step) {
     }
 }
 
-// The mover of a pool of the boss families; the small enemies' shots are moved per enemy slot.
-void (*MoverOf(const BulletPool& pool))(const BulletPool&) {
-    switch (pool.mover) {
-    case MoverFamily::MoveFallingBullets:
-        return MoveFallingBullets;
-    case MoverFamily::MoveDriftingBullets:
-        return MoveDriftingBullets;
-    case MoverFamily::MoveStreamBullets:
-        return MoveStreamBullets;
-    case MoverFamily::MoveAngledBullets:
-        return MoveAngledBullets;
-    case MoverFamily::MoveCurvingFan:
-        return MoveCurvingFan;
-    case MoverFamily::MoveHookShots:
-        return MoveHookShots;
-    case MoverFamily::MoveEnemyAimedShot:
-    case MoverFamily::MoveEnemyLineShot:
-        break;
-    }
-    return nullptr;
-}
-
 void CallOnPool(void (*f)(const BulletPool&), const BulletPool& pool) {
     if (f == nullptr)
         return;
@@ -223,7 +202,7 @@ void RunStageFrame(const StageSetup& stage) {
     Call(LatchSideMissile_L);
     Call(LatchSideMissile_R);
     Call(DrawStatus);
-    Call(ShowContinue);
+    Call(PromptContinueAtGameOver);
     Call(qeDraw::SetVSync, 1);
     Call(qeDraw::PresentFrame);
 

@@ -11,11 +11,6 @@
 #include "layouts/layout.h"
 #include "platform/random.h"
 
-PlayerState playerState{};
-ScoreState scoreState{};
-BossState bossOne{}, bossTwo{}, bossThree{};
-BossState spareBossOne{}, spareBossTwo{};
-
 void ResetGameState() {
     plat::SeedRandom(uint32_t(qeSystem::TimeSeconds()));
     ResetPowerUpItem(false);

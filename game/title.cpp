@@ -1,4 +1,4 @@
-// The title scene and the hot keys that work in every scene.
+// The title scene: the picture over the moving background, and the start keys.
 #include "engine/draw.h"
 #include "engine/input.h"
 #include "engine/sound.h"
@@ -10,14 +10,14 @@
 #include "layouts/layout.h"
 #include "platform/messages.h"
 
-namespace {
-
 void EnterTitleSettings() {
     playerState.mouseControl = 0;
     playerState.keyboardControl = 1;
     playerState.noDeath = 0;
     playerState.shipType = 0;
 }
+
+namespace {
 
 // A start from the title: full reset, play settings, and the shaking-lines transition.
 void StartGame(int stageScene, int key) {
@@ -74,32 +74,6 @@ void TitleScene() {
         playerState.mouseControl = 0;
         playerState.keyboardControl = 1;
         lastKey = 0;
-        break;
-    default:
-        break;
-    }
-}
-
-void OnHotKey(int virtualKey) {
-    lastKey = virtualKey;
-    switch (virtualKey) {
-    case VK_ESCAPE:
-        qeSound::StopMidi();
-        qeSystem::SetWait(1, 1000);
-        qeSystem::Shutdown();
-        break;
-    case 'S':
-        if (scoreState.continuePrompt != 1)
-            scoreState.paused = 1 - scoreState.paused;
-        break;
-    case 'T':
-        qeSound::StopMidi();
-        ResetBackgroundAndScore();
-        ResetGameState();
-        ResetEnemyObjects();
-        EnterTitleSettings();
-        scene = SceneTitle;
-        previousScene = 0;
         break;
     default:
         break;

@@ -38,6 +38,8 @@ void PostInput(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
 void PressKey(int vk);   // WM_KEYDOWN
 void ReleaseKey(int vk); // WM_KEYUP
 void SetCursorPos(int x, int y);
+// Whether the program's next peek finds a message (input, posted or quit).
+bool MessagesWaiting();
 void SetDesktopSize(int w, int h);
 
 const WindowRecord& Window();

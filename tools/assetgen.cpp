@@ -1,12 +1,11 @@
-// skarden-assetgen: draws every picture of the game's load list and writes it, with the sounds and
-// the music, under the output directory given as the first argument (ending in '/').
+// skarden-assetgen: draws every picture of the asset table (state/assets.txt) and writes it, with the
+// sounds and the music, under the output directory given as the first argument (ending in '/').
 // An optional second argument limits the run to the pictures whose path contains it (no audio),
 // for quick looks while drawing. `skarden-assetgen --list` prints every picture once, in load
 // order, with its width and height.
+#include "art.h"
 #include "audio.h"
-#include "game/asset_list.h"
-#include "painters.h"
-#include "picture_sizes.h"
+#include "state/asset_table.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,29 +24,30 @@ namespace {
 
 struct Job {
     std::string_view path;
-    const PictureSize* size;
-    const art::PainterEntry* painter;
+    int width, height;
+    void (*paint)(art::Picture& pic, int variant);
+    int variant;
 };
 
-const art::PainterEntry* FindPainter(std::string_view path) {
-    for (const art::PainterEntry& e : art::Painters()) {
-        if (e.path == path) {
-            return &e;
-        }
-    }
-    return nullptr;
+// Every picture file of the asset table, in its order.
+std::vector<Job> PictureJobs() {
+    return {
+#define SKARDEN_PICTURE_JOB(path, width, height, painter, variant)                                           \
+    {path, width, height, art::painter, variant},
+        SKARDEN_PICTURE_FILES(SKARDEN_PICTURE_JOB)
+#undef SKARDEN_PICTURE_JOB
+    };
 }
 
-void ListPicture(std::string_view path) {
-    static std::vector<std::string_view> listed;
-    if (std::find(listed.begin(), listed.end(), path) != listed.end()) {
-        return;
-    }
-    listed.push_back(path);
-    const PictureSize* size = FindPictureSize(path);
-    std::printf("%.*s %d %d\n", static_cast<int>(path.size()), path.data(), size ? size->width : 0,
-                size ? size->height : 0);
-}
+struct SoundJob {
+    std::string_view path;
+    std::vector<uint8_t> (*write)();
+};
+constexpr SoundJob SoundJobs[] = {
+#define SKARDEN_SOUND_JOB(path, writer) {path, writer},
+    SKARDEN_SOUND_FILES(SKARDEN_SOUND_JOB)
+#undef SKARDEN_SOUND_JOB
+};
 
 } // namespace
 
@@ -57,11 +57,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (std::string_view(argv[1]) == "--list") {
-#define SKARDEN_PIC(handle, path) ListPicture(path);
-#define SKARDEN_SND(handle, path)
-        SKARDEN_ASSET_LIST(SKARDEN_PIC, SKARDEN_SND)
-#undef SKARDEN_PIC
-#undef SKARDEN_SND
+        for (const Job& job : PictureJobs()) {
+            std::printf("%.*s %d %d\n", static_cast<int>(job.path.size()), job.path.data(), job.width,
+                        job.height);
+        }
         return 0;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -74,40 +73,9 @@ int main(int argc, char** argv) {
     const std::string out = argv[1];
     const std::string_view filter = argc > 2 ? argv[2] : "";
 
-    std::vector<std::string_view> paths;
-#define SKARDEN_PIC(handle, path) paths.push_back(path);
-#define SKARDEN_SND(handle, path)
-    SKARDEN_ASSET_LIST(SKARDEN_PIC, SKARDEN_SND)
-#undef SKARDEN_PIC
-#undef SKARDEN_SND
-
-    std::vector<Job> jobs;
-    bool ok = true;
-    for (std::string_view path : paths) {
-        bool seen = false;
-        for (const Job& j : jobs) {
-            seen = seen || j.path == path;
-        }
-        if (seen || path.find(filter) == std::string_view::npos) {
-            continue;
-        }
-        const PictureSize* size = FindPictureSize(path);
-        const art::PainterEntry* painter = FindPainter(path);
-        if (!filter.empty() && size && !painter) {
-            continue; // a partial run draws what it can
-        }
-        if (!size || !painter) {
-            std::fprintf(stderr, "assetgen: no %s for %.*s\n", size ? "painter" : "size",
-                         static_cast<int>(path.size()), path.data());
-            ok = false;
-            continue;
-        }
-        jobs.push_back({path, size, painter});
-    }
-    if (!ok) {
-        return 1;
-    }
-    for (const char* dir : {"IMAGE/BACK", "IMAGE/BOSS", "IMAGE/ZAKU"}) {
+    std::vector<Job> jobs = PictureJobs();
+    std::erase_if(jobs, [&](const Job& job) { return job.path.find(filter) == std::string_view::npos; });
+    for (const char* dir : {"IMAGE/BACK", "IMAGE/BOSS", "IMAGE/ZAKU", "SOUND", "MIDI"}) {
         std::error_code ec;
         std::filesystem::create_directories(out + dir, ec);
         if (ec) {
@@ -118,9 +86,8 @@ int main(int argc, char** argv) {
     }
 
     // The biggest pictures first, so that the workers finish together.
-    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-        return a.size->width * a.size->height > b.size->width * b.size->height;
-    });
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [](const Job& a, const Job& b) { return a.width * a.height > b.width * b.height; });
     const bool timing = std::getenv("SKARDEN_ASSETGEN_TIMES") != nullptr; // per-picture times on stderr
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
@@ -128,8 +95,8 @@ int main(int argc, char** argv) {
         for (size_t k = next++; k < jobs.size(); k = next++) {
             const Job& job = jobs[k];
             const auto t0 = std::chrono::steady_clock::now();
-            art::Picture pic(job.size->width, job.size->height);
-            job.painter->paint(pic, job.painter->variant);
+            art::Picture pic(job.width, job.height);
+            job.paint(pic, job.variant);
             if (timing) {
                 const double ms =
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -137,8 +104,7 @@ int main(int argc, char** argv) {
                              job.path.data());
             }
             const std::string file = out + std::string(job.path);
-            if (pic.w != job.size->width || pic.h != job.size->height ||
-                !art::WriteFile(file, art::EncodeBmp(pic))) {
+            if (pic.w != job.width || pic.h != job.height || !art::WriteFile(file, art::EncodeBmp(pic))) {
                 std::fprintf(stderr, "assetgen: cannot write %s\n", file.c_str());
                 failed = true;
             }
@@ -156,8 +122,15 @@ int main(int argc, char** argv) {
     if (failed) {
         return 1;
     }
-    if (filter.empty() && !GenerateAudio(out.c_str())) {
-        return 1;
+    if (filter.empty()) {
+        for (const SoundJob& job : SoundJobs) {
+            const std::vector<uint8_t> bytes = job.write();
+            const std::string file = out + std::string(job.path);
+            if (bytes.empty() || !art::WriteFile(file, bytes)) {
+                std::fprintf(stderr, "assetgen: cannot write %s\n", file.c_str());
+                return 1;
+            }
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("assetgen: %zu pictures%s in %.2f s\n", jobs.size(),

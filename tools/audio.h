@@ -1,7 +1,11 @@
-// The game's sounds and music, synthesised and composed here: SOUND/SHOT.WAV, SOUND/BOM.WAV,
-// MIDI/QRNB1.MID (the stage theme) and MIDI/QRNBEND.MID (the ending theme).
+// The game's sounds and music, synthesised and composed here. Each returns the whole file, the same
+// bytes on every run; a piece that is faulty returns nothing, after a message on stderr.
 #pragma once
 
-// Writes the four files under outDir, creating outDir/SOUND and outDir/MIDI when needed. The same bytes
-// on every run. Returns false, after a message on stderr, when a folder or file cannot be written.
-bool GenerateAudio(const char* outDir);
+#include <cstdint>
+#include <vector>
+
+std::vector<uint8_t> ShotSound();   // SOUND/SHOT.WAV
+std::vector<uint8_t> BombSound();   // SOUND/BOM.WAV
+std::vector<uint8_t> StageTheme();  // MIDI/QRNB1.MID
+std::vector<uint8_t> EndingTheme(); // MIDI/QRNBEND.MID

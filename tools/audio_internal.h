@@ -1,4 +1,4 @@
-// Shared by the audio generator's files: the two file writers, the song model
+// Shared by the audio generator's files: the two file encoders, the song model
 // and the small notation that the compositions are written in.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 // 16-bit mono PCM in the canonical 44-byte RIFF/WAVE layout.
-bool WriteWav(const std::string& path, int sampleRate, const std::vector<int16_t>& samples);
+std::vector<uint8_t> EncodeWav(int sampleRate, const std::vector<int16_t>& samples);
 
 constexpr uint32_t kTicksPerQuarter = 480;
 constexpr uint32_t kTicksPerStep = kTicksPerQuarter / 4; // a sixteenth
@@ -37,7 +37,9 @@ struct MidiSong {
     std::vector<MidiTrack> tracks;
 };
 
-bool WriteMidiFile(const std::string& path, const MidiSong& song);
+// The standard MIDI file of a song; nothing, after a message naming the file, when a track is
+// faulty or the piece does not end on a bar line.
+std::vector<uint8_t> EncodeMidi(const std::string& name, const MidiSong& song);
 
 // Track 0 of a song in 4/4: key as sharps (negative: flats) and minor flag.
 MidiTrack ConductorTrack(const char* name, int bpm, int sharps, bool minor);

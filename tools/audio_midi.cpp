@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 
 namespace {
@@ -235,7 +234,7 @@ std::vector<int> StepPitches(char step, const Chord& chord, int floor) {
 
 } // namespace
 
-bool WriteMidiFile(const std::string& path, const MidiSong& song) {
+std::vector<uint8_t> EncodeMidi(const std::string& name, const MidiSong& song) {
     std::vector<uint8_t> file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
     file.push_back(static_cast<uint8_t>(song.tracks.size() >> 8));
     file.push_back(static_cast<uint8_t>(song.tracks.size()));
@@ -246,15 +245,15 @@ bool WriteMidiFile(const std::string& path, const MidiSong& song) {
     uint32_t songEnd = 0;
     for (const MidiTrack& track : song.tracks) {
         if (!track.fault.empty()) {
-            std::fprintf(stderr, "audio: %s: %s\n", path.c_str(), track.fault.c_str());
-            return false;
+            std::fprintf(stderr, "audio: %s: %s\n", name.c_str(), track.fault.c_str());
+            return {};
         }
         songEnd = std::max(songEnd, track.endTick);
     }
     if (songEnd % kTicksPerBar != 0) {
-        std::fprintf(stderr, "audio: %s: the piece does not end on a bar line (tick %u)\n", path.c_str(),
+        std::fprintf(stderr, "audio: %s: the piece does not end on a bar line (tick %u)\n", name.c_str(),
                      songEnd);
-        return false;
+        return {};
     }
     for (const MidiTrack& track : song.tracks) {
         std::vector<MidiEvent> events = track.events;
@@ -274,14 +273,7 @@ bool WriteMidiFile(const std::string& path, const MidiSong& song) {
         PutU32(file, static_cast<uint32_t>(body.size()));
         file.insert(file.end(), body.begin(), body.end());
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "audio: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return file;
 }
 
 MidiTrack ConductorTrack(const char* name, int bpm, int sharps, bool minor) {

@@ -7,10 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -130,7 +127,7 @@ std::vector<int16_t> SynthesiseBom() {
 
 } // namespace
 
-bool WriteWav(const std::string& path, int sampleRate, const std::vector<int16_t>& samples) {
+std::vector<uint8_t> EncodeWav(int sampleRate, const std::vector<int16_t>& samples) {
     std::vector<uint8_t> file;
     auto u16 = [&](uint32_t v) {
         file.push_back(static_cast<uint8_t>(v));
@@ -163,29 +160,21 @@ bool WriteWav(const std::string& path, int sampleRate, const std::vector<int16_t
     for (int16_t s : samples) {
         u16(static_cast<uint16_t>(s));
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "audio: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return file;
 }
 
-bool GenerateAudio(const char* outDir) {
-    const std::filesystem::path base = outDir ? outDir : "";
-    for (const char* sub : {"SOUND", "MIDI"}) {
-        std::error_code ec;
-        std::filesystem::create_directories(base / sub, ec);
-        if (ec) {
-            std::fprintf(stderr, "audio: cannot create %s: %s\n", (base / sub).string().c_str(),
-                         ec.message().c_str());
-            return false;
-        }
-    }
-    return WriteWav((base / "SOUND" / "SHOT.WAV").string(), kRate, SynthesiseShot()) &&
-           WriteWav((base / "SOUND" / "BOM.WAV").string(), kRate, SynthesiseBom()) &&
-           WriteMidiFile((base / "MIDI" / "QRNB1.MID").string(), ComposeStageTheme()) &&
-           WriteMidiFile((base / "MIDI" / "QRNBEND.MID").string(), ComposeEndingTheme());
+std::vector<uint8_t> ShotSound() {
+    return EncodeWav(kRate, SynthesiseShot());
+}
+
+std::vector<uint8_t> BombSound() {
+    return EncodeWav(kRate, SynthesiseBom());
+}
+
+std::vector<uint8_t> StageTheme() {
+    return EncodeMidi("MIDI/QRNB1.MID", ComposeStageTheme());
+}
+
+std::vector<uint8_t> EndingTheme() {
+    return EncodeMidi("MIDI/QRNBEND.MID", ComposeEndingTheme());
 }

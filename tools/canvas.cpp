@@ -151,7 +151,7 @@ template <class T> void BoxPass(std::vector<T>& buf, int w, int h, int r, bool h
 
 } // namespace
 
-void BlurRGB(std::vector<RGB>& buf, int w, int h, int radius, bool wrapY) {
+template <class T> void Blur(std::vector<T>& buf, int w, int h, int radius, bool wrapY) {
     if (radius <= 0) {
         return;
     }
@@ -162,16 +162,8 @@ void BlurRGB(std::vector<RGB>& buf, int w, int h, int radius, bool wrapY) {
     }
 }
 
-void BlurF(std::vector<float>& buf, int w, int h, int radius, bool wrapY) {
-    if (radius <= 0) {
-        return;
-    }
-    const int r = std::max(1, radius / 2);
-    for (int k = 0; k < 3; ++k) {
-        BoxPass(buf, w, h, r, true, false);
-        BoxPass(buf, w, h, r, false, wrapY);
-    }
-}
+template void Blur(std::vector<RGB>& buf, int w, int h, int radius, bool wrapY);
+template void Blur(std::vector<float>& buf, int w, int h, int radius, bool wrapY);
 
 namespace {
 

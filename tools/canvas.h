@@ -261,10 +261,9 @@ void Glow(Picture& pic, V2 centre, float radius, RGB col, float sharpness = 2.0f
 // Copy a picture into another at an offset (over), e.g. to assemble a sheet from cells.
 void Blit(Picture& dst, const Picture& src, int dx, int dy);
 
-// Box-blur a colour buffer three times (close to a Gaussian of the given radius). With wrapY the
-// buffer is treated as vertically periodic (for tiles that stack).
-void BlurRGB(std::vector<RGB>& buf, int w, int h, int radius, bool wrapY = false);
-void BlurF(std::vector<float>& buf, int w, int h, int radius, bool wrapY = false);
+// Box-blur a colour or float buffer three times (close to a Gaussian of the given radius). With
+// wrapY the buffer is treated as vertically periodic (for tiles that stack). T is RGB or float.
+template <class T> void Blur(std::vector<T>& buf, int w, int h, int radius, bool wrapY = false);
 
 // Turn the picture into 24-bit pixels with the transparent key applied; returns the BMP file bytes
 // (bottom-up rows, padded to four bytes).

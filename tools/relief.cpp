@@ -43,7 +43,7 @@ void Render(const Relief& r, Picture& out, const Lighting& light, int dx, int dy
     const int sw = r.sw, sh = r.sh, s = r.s;
     // Cavity term: the surface against its blurred self.
     std::vector<float> blurred = r.height;
-    BlurF(blurred, sw, sh, 3 * s, light.wrapY);
+    Blur(blurred, sw, sh, 3 * s, light.wrapY);
 
     const float lxy = std::sqrt(kLight.x * kLight.x + kLight.y * kLight.y);
     const float stepX = kLight.x / lxy, stepY = kLight.y / lxy, rise = kLight.z / lxy;
@@ -131,7 +131,7 @@ void Render(const Relief& r, Picture& out, const Lighting& light, int dx, int dy
         }
     }
     if (light.bloom > 0) {
-        BlurRGB(glow, r.w, r.h, light.bloomRadius, light.wrapY);
+        Blur(glow, r.w, r.h, light.bloomRadius, light.wrapY);
         for (size_t k = 0; k < glow.size(); ++k) {
             pic.c[k] += glow[k] * light.bloom;
         }

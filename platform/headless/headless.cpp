@@ -68,6 +68,10 @@ uint32_t SleptMs() {
     return S().sleptMs;
 }
 
+bool MessagesWaiting() {
+    return !plat::detail::QueueEmpty();
+}
+
 void PostInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     plat::detail::PushInput(Message{message, wParam, lParam});
 }

@@ -2,7 +2,7 @@
 // table size; every rectangle the game cuts from a picture lies inside it and shows something;
 // the background tiles join seamlessly when stacked; solid sprites have no see-through holes; the
 // ending pictures cover the whole field.
-#include "game/asset_list.h"
+#include "state/asset_table.h"
 #include "tools/picture_sizes.h"
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Blits in the 360 x 600 layout: clipping at the field edges, the colour key, the clear and the
 // copy of the back buffer into a slot.
-#include "engine/blit_clip_cases.h"
+#include "support/blit_clip_cases.h"
 
 using drawtest::ClipTest;
 using namespace drawtest;

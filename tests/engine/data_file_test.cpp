@@ -2,7 +2,7 @@
 // never reads more than the reader's cap: a FIFO, a directory, a device or an oversized file is
 // refused the way a missing file is, with the same report, and the game goes on.
 #include "engine/draw.h"
-#include "engine/draw_fixtures.h"
+#include "support/draw_fixtures.h"
 #include "engine/sound.h"
 #include "engine/system.h"
 #include "platform/audio.h"

@@ -1,8 +1,8 @@
 // Display set-up and release in a windowed layout: the records it sets, every failure with its
 // text, and what the release gives back.
-#include "engine/draw_fixtures.h"
 #include "engine/input.h"
 #include "platform/headless_audio.h"
+#include "support/draw_fixtures.h"
 
 using namespace drawtest;
 

@@ -1,9 +1,9 @@
 // The present and the shaking-lines screen transition in the 360 x 600 layout, and the keys
 // that read as up while a transition runs.
 #include "engine/input.h"
-#include "engine/present_expect.h"
 #include "platform/random.h"
 #include "platform/window.h"
+#include "support/present_expect.h"
 
 using namespace drawtest;
 

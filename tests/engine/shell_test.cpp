@@ -1,6 +1,5 @@
 // The window shell: start-up, the main loop's scene dispatch and first-frame flag, and the window
 // procedure.
-#include "engine/game_entry.h"
 #include "engine/system.h"
 #include "layouts/layout.h"
 #include "platform/headless.h"

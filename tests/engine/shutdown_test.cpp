@@ -1,5 +1,4 @@
 // Error reports and the one shutdown: Esc, closing the window, and both together.
-#include "engine/game_entry.h"
 #include "engine/sound.h"
 #include "engine/system.h"
 #include "platform/clock.h"

@@ -1,7 +1,7 @@
 // The sprite table: loading pictures into slots, the refusals, bad picture files, and the
 // restore of lost surfaces.
-#include "engine/draw_fixtures.h"
 #include "platform/headless_display.h"
+#include "support/draw_fixtures.h"
 
 #include <cstring>
 
@@ -113,7 +113,7 @@ TEST_F(SpriteTest, MissingPictureReportsAndStillUsesUpItsSlot) {
 
 TEST_F(SpriteTest, PathThatDoesNotFitFailsCleanly) {
     // The directory fits, but with a 20-character name the path is longer than the system opens.
-    std::string longDir = dir.Path() + "/";
+    std::string longDir = dir.Path().string() + "/";
     while (longDir.size() < PATH_MAX - 10)
         longDir += "d";
     longDir += "/";

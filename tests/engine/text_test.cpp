@@ -1,5 +1,5 @@
 // Text runs on the back buffer: the credit line style, fonts per run, no clipping to the field.
-#include "engine/draw_fixtures.h"
+#include "support/draw_fixtures.h"
 
 using namespace drawtest;
 

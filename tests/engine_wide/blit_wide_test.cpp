@@ -1,5 +1,5 @@
 // Blits in the 800 x 600 full-screen layout: the field is 220 to 580, the side areas stay black.
-#include "engine/blit_clip_cases.h"
+#include "support/blit_clip_cases.h"
 
 using drawtest::ClipTest;
 using namespace drawtest;

@@ -1,6 +1,6 @@
 // Display set-up and release in a full-screen layout: the display mode, no clipper, and the
 // window minimised at the release.
-#include "engine/draw_fixtures.h"
+#include "support/draw_fixtures.h"
 
 using namespace drawtest;
 

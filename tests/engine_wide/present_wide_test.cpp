@@ -1,6 +1,6 @@
 // The shaking-lines transition in the full-screen layout: old rows appear only inside the field.
-#include "engine/present_expect.h"
 #include "platform/random.h"
+#include "support/present_expect.h"
 
 using namespace drawtest;
 

@@ -1,5 +1,5 @@
 // Text in the full-screen layout is drawn where it is put, the side areas included.
-#include "engine/draw_fixtures.h"
+#include "support/draw_fixtures.h"
 
 using namespace drawtest;
 

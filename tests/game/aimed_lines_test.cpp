@@ -1,8 +1,8 @@
 // The bosses' aimed lines: the aim rule, the launch from a gun port, the spread along one ray, the
 // flight by the frame step, the two sliding lines and the screen box that frees a whole line.
-#include "aimed_shots_fixture.h"
 #include "bullets/pool_motion.h"
 #include "layouts/layout.h"
+#include "support/aimed_shots_fixture.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,13 +1,13 @@
 // The three bosses: script windows and wraps, the warning pictures, pictures by damage state,
 // damage bursts, falling rocks, and the defeat show with its sounds, music stop, resets and scene
 // change, also forced twice a frame as the stages do at their time-out.
-#include "engine/draw_fixtures.h"
 #include "engine/sound.h"
 #include "game/bosses.h"
 #include "game/state.h"
 #include "platform/headless_audio.h"
 #include "platform/random.h"
 #include "support/blit_reference.h"
+#include "support/draw_fixtures.h"
 #include "support/game_fixture.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 // The small enemies' shots: the aimed shot (XP01) and the line of five (XP02) of each enemy slot,
 // fired from the slot's position, moved, freed at the screen box, tested against the ship in their
 // own hit zones, and drawn in the two looks.
-#include "aimed_shots_fixture.h"
 #include "bullets/pool_motion.h"
-#include "engine/draw_fixtures.h"
 #include "layouts/layout.h"
 #include "platform/random.h"
+#include "support/aimed_shots_fixture.h"
+#include "support/draw_fixtures.h"
 
 #include <cstring>
 #include <string>
@@ -153,7 +153,7 @@ TEST_F(AimedShotTest, HitZonesIncludeTheirBounds) {
         const char* name;
         std::span<AimedBullet> records;
         void (*move)();
-        HitBox box;
+        ShipHitBox box;
     };
     const Mover movers[] = {
         {"boss line",

@@ -75,7 +75,7 @@ TEST_F(HudTest, ContinuePromptIsRaisedOnceWhenNoLivesAreLeft) {
         playerState.alive = 1;
         playerState.vx = 120;
         playerState.vy = -80;
-        ShowContinue();
+        PromptContinueAtGameOver();
         const auto screen = screenread::BackBuffer();
         EXPECT_EQ(
             screenread::ShowsCell(screen, imgCONTINU1, 0, 0, 200, 100, FieldX0 + 80, (ScreenH - 100) / 2),

@@ -1,7 +1,7 @@
 // The pool catalogue: its totals, and every drawer member's picture and cells checked against the
 // drawers' own member tables.
 #include "bullets/pools.h"
-#include "game/asset_list.h"
+#include "state/asset_table.h"
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,8 +1,8 @@
 // The four drawer families on small pools: which cell of which picture lands where, read back from
 // the back buffer. Every picture pixel is numbered, so a drawn pixel tells where it came from.
 #include "bullets/pools.h"
-#include "engine/draw_fixtures.h"
 #include "game/state.h"
+#include "support/draw_fixtures.h"
 #include "support/game_fixture.h"
 
 #include <utility>

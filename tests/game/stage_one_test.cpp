@@ -113,7 +113,7 @@ FrameCalls StageOneFrame(float t, int c) {
     Append(f, {CALL(DrawBossSmoke_1B), CALL(MoveBossParticles_1B), CALL(DrawBossSmoke_1A),
                CALL(MoveBossParticles_1A), CALL(DrawBossSparks_1), CALL(MoveBossParticles_1)});
     Append(f, {CALL(RunRayBeam), CALL(LatchSideMissile_L), CALL(LatchSideMissile_R), CALL(DrawStatus),
-               CALL(ShowContinue), CALL(qeDraw::SetVSync, 1), CALL(qeDraw::PresentFrame)});
+               CALL(PromptContinueAtGameOver), CALL(qeDraw::SetVSync, 1), CALL(qeDraw::PresentFrame)});
     if (t >= 150)
         f.push_back(CALL(MovePlayer));
     Append(f, {CALL(ResolveHits), CALL(MoveSideMissiles_L), CALL(MoveSideMissiles_R)});

@@ -110,7 +110,7 @@ FrameCalls StageThreeFrame(float t, int c) {
     Append(f, {CALL(DrawBossSmoke_3B), CALL(MoveBossParticles_3B), CALL(DrawBossSmoke_3A),
                CALL(MoveBossParticles_3A), CALL(DrawBossSparks_3), CALL(MoveBossParticles_3)});
     Append(f, {CALL(RunRayBeam), CALL(LatchSideMissile_L), CALL(LatchSideMissile_R), CALL(DrawStatus),
-               CALL(ShowContinue), CALL(qeDraw::SetVSync, 1), CALL(qeDraw::PresentFrame)});
+               CALL(PromptContinueAtGameOver), CALL(qeDraw::SetVSync, 1), CALL(qeDraw::PresentFrame)});
     Append(f, {CALL(MovePlayer), CALL(ResolveHits), CALL(MoveSideMissiles_L), CALL(MoveSideMissiles_R)});
     return f;
 }

@@ -100,7 +100,7 @@ FrameCalls StageTwoFrame(float t, int c) {
     Append(f, {CALL(DrawBossSmoke_2B), CALL(MoveBossParticles_2B), CALL(DrawBossSmoke_2A),
                CALL(MoveBossParticles_2A), CALL(DrawBossSparks_2), CALL(MoveBossParticles_2)});
     Append(f, {CALL(RunRayBeam), CALL(LatchSideMissile_L), CALL(LatchSideMissile_R), CALL(DrawStatus),
-               CALL(ShowContinue), CALL(qeDraw::SetVSync, 1), CALL(qeDraw::PresentFrame)});
+               CALL(PromptContinueAtGameOver), CALL(qeDraw::SetVSync, 1), CALL(qeDraw::PresentFrame)});
     Append(f, {CALL(MovePlayer), CALL(ResolveHits), CALL(MoveSideMissiles_L), CALL(MoveSideMissiles_R)});
     return f;
 }

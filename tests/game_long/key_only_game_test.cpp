@@ -104,18 +104,19 @@ class KeyOnlyGameTest : public GameTest {
     // One pass of the main loop after the waiting messages, as the program's loop makes it; the
     // clock advances 16, 17, 17 ms in turn (60 frames a second). True when the pass ran a frame.
     bool Pass() {
-        Message m;
-        while (plat::PeekMessage(m)) {
-            if (m.message == WM_QUIT) {
+        while (headless::MessagesWaiting()) {
+            if (qeSystem::MainLoopStep() == qeSystem::LoopQuit) {
                 game.quit = true;
                 return false;
             }
-            plat::DispatchMessage(m);
         }
         static constexpr uint32_t Steps[] = {16, 17, 17};
         headless::AdvanceMs(Steps[passes++ % 3]);
         const int64_t dueBefore = lastDueTick;
-        qeSystem::RunPass();
+        if (qeSystem::MainLoopStep() == qeSystem::LoopQuit) {
+            game.quit = true;
+            return false;
+        }
         return lastDueTick != dueBefore;
     }
 

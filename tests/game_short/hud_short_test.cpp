@@ -22,7 +22,7 @@ class HudShortTest : public GameTest {
 
 TEST_F(HudShortTest, PromptAndRankingFollowTheScreenHeight) {
     scoreState.lives = 0;
-    ShowContinue();
+    PromptContinueAtGameOver();
     EXPECT_TRUE(ShowsCell(screenread::BackBuffer(), imgCONTINU1, 0, 0, 200, 100, FieldX0 + 80, 190));
 
     qeDraw::ClearBackBuffer();

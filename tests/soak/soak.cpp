@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/system.h"
 #include "game/assets.h"
+#include "game/scenes.h"
 #include "game/state.h"
 #include "layouts/layout.h"
 #include "platform/headless.h"
@@ -76,18 +77,13 @@ int main(int argc, char** argv) {
     const long frames = argc > 3 ? std::atol(argv[3]) : FramesPerHour;
 
     headless::Reset();
-    qeSystem::ResetShellState();
-    qeSystem::InitFrameTimer(60);
-    frameLimiter = 1;
-    plat::SeedRandom(seed);
     headless::SetModuleFileName((std::string(dataDir) + "/skarden-soak").c_str());
-    fullScreen = IsFullScreenLayout() ? 1 : 0;
-    if (!plat::CreateMainWindow("soak", ScreenW, ScreenH, fullScreen != 0, &qeSystem::WindowProc))
+    // The program's own start, then the soak's seed in place of the clock's.
+    qeSystem::InitTiming();
+    RegisterGame();
+    if (!qeSystem::StartUp())
         return 1;
-    mainWindow = 1;
-    plat::ShowMainWindow();
-    LoadAssets();
-    qeSystem::RestartFrameClock();
+    plat::SeedRandom(seed);
     if (!headless::MessageBoxes().empty()) {
         std::fprintf(stderr, "loading reported: %s\n", headless::MessageBoxes()[0].c_str());
         return 1;
@@ -104,18 +100,16 @@ int main(int argc, char** argv) {
                 "prompts", "taken", "gameovers", "endings", "peak KiB", "now KiB");
     long peakAtFirstReport = -1;
     while (framesRun < frames) {
-        Message m;
-        while (plat::PeekMessage(m)) {
-            if (m.message == WM_QUIT) {
-                std::fprintf(stderr, "the game quit at frame %ld\n", framesRun);
-                return 1;
-            }
-            plat::DispatchMessage(m);
-        }
+        bool quit = false;
+        while (headless::MessagesWaiting() && !quit)
+            quit = qeSystem::MainLoopStep() == qeSystem::LoopQuit;
         headless::AdvanceMs(passes % 3 == 0 ? 16 : 17);
         ++passes;
         int64_t dueBefore = lastDueTick;
-        qeSystem::RunPass();
+        if (quit || qeSystem::MainLoopStep() == qeSystem::LoopQuit) {
+            std::fprintf(stderr, "the game quit at frame %ld\n", framesRun);
+            return 1;
+        }
         if (lastDueTick == dueBefore)
             continue;
         ++framesRun;

@@ -2,7 +2,7 @@
 // field (black is the key), to compare a drawn back buffer with, whole, cell by cell.
 #pragma once
 #include "engine/draw.h"
-#include "engine/draw_fixtures.h"
+#include "support/draw_fixtures.h"
 #include "layouts/layout.h"
 
 #include <gtest/gtest.h>

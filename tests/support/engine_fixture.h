@@ -1,7 +1,6 @@
 // Puts the headless platform and the engine's shell state back to a fresh start.
 #pragma once
 #include "engine/draw.h"
-#include "engine/game_entry.h"
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "engine/system.h"
@@ -11,14 +10,16 @@
 #include "platform/window.h"
 #include <gtest/gtest.h>
 
+// The game under test (the real one, or the engine tests' stand-in) hands the engine its table.
+void RegisterGame();
+
 inline void ResetEngineForTest() {
+    RegisterGame();
     headless::Reset();
     qeSystem::ResetShellState();
     qeSystem::ResetShutdownFlag();
-    // What the timing start-up sets before the program's entry.
-    qeSystem::InitFrameTimer(60);
-    frameLimiter = 1;
-    qeDraw::SetVSync(0);
+    // The timing start-up that runs before the program's entry.
+    qeSystem::InitTiming();
     // The rest of the engine's state as the program starts with it.
     screenTransition = {};
     qeDraw::FreeFontBlock();
@@ -34,15 +35,9 @@ inline void ResetEngineForTest() {
     plat::SeedRandom(1);
 }
 
-// Opens the window and loads the game the way WinMain does, without its loop.
+// Starts the program through its own start-up (window, seed, asset loading), without its loop.
 inline void StartGameForTest() {
-    fullScreen = IsFullScreenLayout() ? 1 : 0;
-    ASSERT_TRUE(plat::CreateMainWindow("VORNA SKARDEN SF SHOOTING VERSION2", ScreenW, ScreenH,
-                                       fullScreen != 0, &qeSystem::WindowProc));
-    mainWindow = 1;
-    plat::ShowMainWindow();
-    LoadAssets();
-    qeSystem::RestartFrameClock();
+    ASSERT_EQ(qeSystem::StartUp(), 1);
 }
 
 // What the window procedure did with one message: its result, and whether it passed the message

@@ -12,6 +12,7 @@
 #include "game/enemies.h"
 #include "game/missiles.h"
 #include "game/particles.h"
+#include "game/scenes.h"
 #include "game/ship.h"
 #include "game/state.h"
 #include "game/weapons.h"
@@ -73,20 +74,19 @@ class GameTest : public ::testing::Test {
         StartGameForTest();
     }
 
-    // Steps the main loop, advancing the virtual clock by ms before each pass, until `frames` scene
-    // frames have run (a pass that is not due runs no frame).
+    // Steps the program's main loop until `frames` scene frames have run (a pass that is not due
+    // runs no frame): the waiting messages, one step each, then the virtual clock advances by ms
+    // before the step that runs the pass.
     void RunFrames(int frames, uint32_t ms = 17) {
         int framesRun = 0;
         for (int guard = 0; framesRun < frames && guard < frames * 100 + 100; ++guard) {
-            Message m;
-            while (plat::PeekMessage(m)) {
-                if (m.message == WM_QUIT)
+            while (headless::MessagesWaiting())
+                if (qeSystem::MainLoopStep() == qeSystem::LoopQuit)
                     return;
-                plat::DispatchMessage(m);
-            }
             headless::AdvanceMs(ms);
             int64_t dueBefore = lastDueTick;
-            qeSystem::RunPass();
+            if (qeSystem::MainLoopStep() == qeSystem::LoopQuit)
+                return;
             if (lastDueTick != dueBefore)
                 ++framesRun;
         }

@@ -3,9 +3,9 @@
 // colour key, so where the cell is black the screen must be black too.
 #pragma once
 #include "engine/draw.h"
-#include "engine/draw_fixtures.h"
 #include "game/assets.h"
 #include "layouts/layout.h"
+#include "support/draw_fixtures.h"
 
 #include <algorithm>
 #include <string>

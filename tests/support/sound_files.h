@@ -1,6 +1,8 @@
 // Small WAV and MIDI files made by the tests themselves, and a temporary program directory to put
 // them in.
 #pragma once
+#include "support/temp_dir.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -137,29 +139,6 @@ inline void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::fclose(f);
 }
 
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class TempDir {
-  public:
-    explicit TempDir(const char* leaf = "") {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skarden-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        root_ = pattern;
-        path_ = root_ / leaf;
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& relative) const { return (path_ / relative).string(); }
-
-  private:
-    std::filesystem::path root_;
-    std::filesystem::path path_;
-};
+using ::TempDir;
 
 } // namespace sound_files

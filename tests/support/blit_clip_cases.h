@@ -2,7 +2,7 @@
 // stated relative to the field of the layout the test program is linked with, and checked
 // against a plain geometric expectation over the whole back buffer.
 #pragma once
-#include "engine/draw_fixtures.h"
+#include "support/draw_fixtures.h"
 
 #include <algorithm>
 #include <ostream>

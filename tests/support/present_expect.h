@@ -1,7 +1,7 @@
 // The expected picture of a shaking-lines transition frame, computed from the rule of the transition
 // with its own copy of the C-runtime generator (so the test does not lean on plat::Random).
 #pragma once
-#include "engine/draw_fixtures.h"
+#include "support/draw_fixtures.h"
 
 namespace drawtest {
 

@@ -8,6 +8,7 @@
 #include "platform/headless_display.h"
 #include "platform/surface.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -126,27 +127,7 @@ inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes
     std::fclose(f);
 }
 
-// A temporary program directory, removed at the end of the test.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skarden-draw-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        const char* made = mkdtemp(buf.data());
-        path_ = made ? made : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
+using ::TempDir;
 
 // Pixels of a surface.
 inline uint32_t PixelAt(plat::Surface* s, int x, int y) {
@@ -198,7 +179,7 @@ class DisplayTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_FALSE(dir.Path().empty());
-        headless::SetModuleFileName((dir.Path() + "/skarden-test").c_str());
+        headless::SetModuleFileName((dir.Path() / "skarden-test").c_str());
         fullScreen = IsFullScreenLayout() ? 1 : 0;
         screenTransition = {};
         vsyncOn = 0;

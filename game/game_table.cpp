@@ -1,0 +1,19 @@
+// The game as the engine sees it.
+#include "engine/system.h"
+#include "game/assets.h"
+#include "game/scenes.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr GameScene Scenes[] = {
+    {SceneTitle, TitleScene},           {SceneStageOne, StageOneScene}, {SceneStageTwo, StageTwoScene},
+    {SceneStageThree, StageThreeScene}, {SceneEnding, EndingScene},
+};
+
+} // namespace
+
+void RegisterGame() {
+    qeSystem::SetGame({LoadAssets, OnHotKey, Scenes, int(std::size(Scenes))});
+}
