@@ -1,7 +1,6 @@
 // The three stage scenes: one frame shared by all three, shaped by each stage's
 // setup.
 #include "game/stages.h"
-#include "state/assets.h"
 #include "engine/draw.h"
 #include "engine/input.h"
 #include "engine/sound.h"
@@ -15,6 +14,7 @@
 #include "game/scenes.h"
 #include "game/ship.h"
 #include "game/weapons.h"
+#include "state/assets.h"
 
 #include <type_traits>
 

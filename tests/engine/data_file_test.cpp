@@ -2,13 +2,13 @@
 // never reads more than the reader's cap: a FIFO, a directory, a device or an oversized file is
 // refused the way a missing file is, with the same report, and the game goes on.
 #include "engine/draw.h"
-#include "support/draw_fixtures.h"
 #include "engine/sound.h"
 #include "engine/system.h"
 #include "platform/audio.h"
 #include "platform/headless.h"
 #include "platform/headless_audio.h"
 #include "platform/surface.h"
+#include "support/draw_fixtures.h"
 #include "support/engine_fixture.h"
 #include "support/sound_files.h"
 

@@ -1,11 +1,11 @@
 // The keyed blit draws through each keyed surface's opaque runs. It must draw exactly what the
 // plain keyed copy draws (every source pixel but the key replaces the target pixel), for every
 // source rectangle and place, and keep doing so after the source's pixels are written in any way.
-#include "support/draw_fixtures.h"
 #include "platform/headless.h"
 #include "platform/headless_display.h"
 #include "platform/surface.h"
 #include "platform/text.h"
+#include "support/draw_fixtures.h"
 
 #include <gtest/gtest.h>
 

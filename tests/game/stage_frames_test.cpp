@@ -1,10 +1,10 @@
 // What the three stage scenes share and where their constants differ: the boss window, the attack
 // threshold and the time-out, the spawn and power-up windows, the pause and the continue answer,
 // the first frame, the music, the ship's start and every pool run once a frame.
-#include "support/draw_fixtures.h"
 #include "game/assets.h"
 #include "game/drops.h"
 #include "game/ship.h"
+#include "support/draw_fixtures.h"
 #include "support/stage_fixture.h"
 
 #include <cmath>

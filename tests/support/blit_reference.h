@@ -2,8 +2,8 @@
 // field (black is the key), to compare a drawn back buffer with, whole, cell by cell.
 #pragma once
 #include "engine/draw.h"
-#include "support/draw_fixtures.h"
 #include "layouts/layout.h"
+#include "support/draw_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <string>
