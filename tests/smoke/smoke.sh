@@ -47,7 +47,7 @@ start_game() {
     kill -0 "$game" 2>/dev/null || { cat "$work/game.log" >&2; fail "the program ended before its window showed"; }
     [ $SECONDS -lt $deadline ] || fail "no window captioned '$caption'"
     sleep 0.1
-    window=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n 1)
+    window=$(timeout 10 xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n 1)
   done
 }
 
@@ -65,21 +65,27 @@ expect_end() {
 }
 
 start_game
-geometry=$(xdotool getwindowgeometry "$window" | grep Geometry | awk '{print $2}')
+geometry=$(timeout 10 xdotool getwindowgeometry "$window" | grep Geometry | awk '{print $2}')
 [ "$geometry" = "360x600" ] || fail "client area is $geometry, not 360x600"
 
 timeout $bound "$build/skarden-360x600" >"$work/second.log" 2>&1
 status=$?
 [ $status -eq 0 ] || { cat "$work/second.log" >&2; fail "second copy ended with status $status"; }
 kill -0 "$game" 2>/dev/null || fail "the first copy ended when the second started"
-[ "$(xdotool search --name "^$caption\$" | wc -l)" -eq 1 ] || fail "a second window opened"
+[ "$(timeout 10 xdotool search --name "^$caption\$" | wc -l)" -eq 1 ] || fail "a second window opened"
 
 # Esc typed on the keyboard while the game's window has the focus.
-xdotool windowfocus --sync "$window" || fail "could not focus the window"
-xdotool key Escape || fail "could not type Esc"
+# Asked again until the server reports it: no call here may wait without a bound.
+deadline=$((SECONDS + bound))
+until [ "$(timeout 10 xdotool getwindowfocus 2>/dev/null)" = "$window" ]; do
+  [ $SECONDS -lt $deadline ] || fail "could not focus the window"
+  timeout 10 xdotool windowfocus "$window" 2>/dev/null
+  sleep 0.2
+done
+timeout 10 xdotool key Escape || fail "could not type Esc"
 expect_end "Esc"
 
 start_game
-"$xclose" "$caption" || fail "could not ask the window to close"
+timeout 30 "$xclose" "$caption" || fail "could not ask the window to close"
 expect_end "its window was closed"
 echo "smoke: ok"
