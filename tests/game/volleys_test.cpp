@@ -15,6 +15,10 @@ class VolleyTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
+        PlaceBossesAndShip();
+    }
+    // Enemies reset, the three bosses at (100, 50) and the ship at (150, 500).
+    static void PlaceBossesAndShip() {
         ResetEnemyObjects();
         for (BossState* b : {&bossOne, &bossTwo, &bossThree}) {
             b->x = 100;
@@ -215,13 +219,7 @@ TEST_F(VolleyTest, EachVolleyCallsTheLauncherWithItsGroupStart) {
     for (const ScheduleCase& c : ScheduleCases) {
         const BulletPool& pool = Pool(c.pool);
         SCOPED_TRACE(pool.name);
-        ResetEnemyObjects();
-        for (BossState* b : {&bossOne, &bossTwo, &bossThree}) {
-            b->x = 100;
-            b->y = 50;
-        }
-        playerState.x = 150;
-        playerState.y = 500;
+        PlaceBossesAndShip();
         for (int call = 1; call <= c.triggers.back(); ++call) {
             const std::vector<Shot> before = Shots(pool);
             c.run();
