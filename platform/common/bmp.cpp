@@ -8,8 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace plat {
 namespace {
@@ -109,22 +107,6 @@ bool AcceptableBmp(const uint8_t* d, size_t size) {
     return true;
 }
 
-// Asks the system for the pages of a new buffer in one go: the sprites' pixels stay for the whole
-// run, and taking their pages one fault at a time was most of the start-up's cost. Where the
-// system cannot, the pages come one by one as before.
-void PrefaultForWriting(void* p, size_t n) {
-#if defined(MADV_POPULATE_WRITE)
-    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = (uintptr_t(p) + page - 1) & ~(page - 1);
-    const uintptr_t end = (uintptr_t(p) + n) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-    (void)p;
-    (void)n;
-#endif
-}
-
 // Decodes an accepted uncompressed 24- or 32-bit picture straight into an XRGB bitmap; nullptr
 // for every other kind (or when memory runs out).
 Bitmap* DecodeTrueColour(const uint8_t* d) {
@@ -141,21 +123,20 @@ Bitmap* DecodeTrueColour(const uint8_t* d) {
     const size_t rowBytes = ((size_t(w) * size_t(bpp) + 31) / 32) * 4;
     const uint8_t* bits = d + U32(d + 10);
 
-    // The pixels are not cleared first: every one of them is written below. They are SDL's to
-    // free with the surface.
-    auto* pixels = static_cast<uint32_t*>(SDL_malloc(size_t(w) * size_t(h) * 4));
+    // The pixels come from the surfaces' pixel blocks, their pages in place.
+    PixelBlock* block = nullptr;
+    uint32_t* pixels = detail::NewPixels(size_t(w) * size_t(h) * 4, &block);
     if (!pixels)
         return nullptr;
     SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
     if (!sdl) {
-        SDL_free(pixels);
+        detail::FreePixels(block);
         return nullptr;
     }
-    sdl->flags &= ~Uint32(SDL_PREALLOC);
-    PrefaultForWriting(pixels, size_t(w) * size_t(h) * 4);
-    auto* b = new (std::nothrow) Bitmap{sdl};
+    auto* b = new (std::nothrow) Bitmap{sdl, block};
     if (!b) {
         SDL_FreeSurface(sdl);
+        detail::FreePixels(block);
         return nullptr;
     }
     for (int y = 0; y < h; ++y) {
@@ -207,7 +188,7 @@ Bitmap* BitmapFromSDL(SDL_Surface* src) {
         for (int x = 0; x < rgb->w; ++x)
             px[x] &= 0x00FFFFFF;
     }
-    auto* b = new (std::nothrow) Bitmap{rgb};
+    auto* b = new (std::nothrow) Bitmap{rgb, nullptr};
     if (!b)
         SDL_FreeSurface(rgb);
     return b;
@@ -248,6 +229,7 @@ void DeleteBitmap(Bitmap* b) {
     if (!b)
         return;
     SDL_FreeSurface(b->sdl);
+    detail::FreePixels(b->block);
     delete b;
 }
 
@@ -267,9 +249,10 @@ Surface* SurfaceFromBitmap(Bitmap* b, bool systemMemory) {
         DeleteBitmap(b);
         return nullptr;
     }
-    delete b; // its pixels are the surface's now
     SDL_SetSurfaceBlendMode(sdl, SDL_BLENDMODE_NONE);
     s->sdl = sdl;
+    s->block = b->block;
+    delete b; // its pixels are the surface's now
     s->pixels = static_cast<uint32_t*>(sdl->pixels);
     s->pitch = sdl->pitch / 4;
     return s;

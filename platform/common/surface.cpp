@@ -118,21 +118,30 @@ Surface* NewSurface(int w, int h, bool systemMemory, bool withPixels) {
     if (!slot)
         return nullptr;
     SDL_Surface* sdl = nullptr;
+    PixelBlock* block = nullptr;
     if (withPixels) {
-        sdl = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-        if (!sdl)
+        if (size_t(w) > size_t(INT32_MAX) / 4 / size_t(h))
             return nullptr;
+        uint32_t* pixels = NewPixels(size_t(w) * size_t(h) * 4, &block); // zeroed
+        if (!pixels)
+            return nullptr;
+        sdl = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
+        if (!sdl) {
+            FreePixels(block);
+            return nullptr;
+        }
         SDL_SetSurfaceBlendMode(sdl, SDL_BLENDMODE_NONE);
     }
     *slot = Surface{};
     slot->sdl = sdl;
+    slot->block = block;
     slot->pixels = sdl ? static_cast<uint32_t*>(sdl->pixels) : nullptr;
     slot->w = w;
     slot->h = h;
     slot->pitch = sdl ? sdl->pitch / 4 : 0;
     slot->inUse = true;
     slot->systemMemory = systemMemory;
-    ClearPixels(slot);
+    PixelsChanged(slot); // the pixels, if any, are zero already
     return slot;
 }
 
@@ -214,6 +223,7 @@ void ReleaseSurface(Surface* s) {
         return;
     if (s->sdl)
         SDL_FreeSurface(s->sdl);
+    detail::FreePixels(s->block);
     std::free(s->runs);
     std::free(s->runRows);
     *s = Surface{};

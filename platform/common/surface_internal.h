@@ -6,13 +6,26 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 namespace plat {
+
+// Pixel memory from large blocks (see pixel_memory.cpp): bytes of zeroed memory, its pages in
+// place, and the block it came from (nullptr with the memory when none can be had). The block
+// is handed back once for every allocation, when its surface or bitmap is freed.
+struct PixelBlock;
+namespace detail {
+uint32_t* NewPixels(size_t bytes, PixelBlock** block);
+void FreePixels(PixelBlock* block); // nullptr: nothing
+int PixelBlockCount();              // blocks held from the system (tests)
+} // namespace detail
 
 // A surface record. Records live in a fixed pool and are never freed, so a stale handle (one
 // released, or forgotten by a test reset) finds an empty record and is refused, never freed
 // memory. The pixels belong to an SDL_Surface in SDL_PIXELFORMAT_RGB888 (XRGB).
 struct Surface {
-    SDL_Surface* sdl;
+    SDL_Surface* sdl; // its pixels are the block's when block is set, else SDL's
+    PixelBlock* block;
     uint32_t* pixels; // nullptr: no pixels (a free record, or a primary surface without memory)
     int w, h;
     int pitch; // in pixels
@@ -36,7 +49,8 @@ struct Surface {
 };
 
 struct Bitmap {
-    SDL_Surface* sdl; // RGB888, top byte 0
+    SDL_Surface* sdl; // RGB888, top byte 0; its pixels are the block's when block is set
+    PixelBlock* block;
 };
 
 namespace detail {
