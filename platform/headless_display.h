@@ -73,6 +73,7 @@ plat::Surface* PrimarySurface();
 uint32_t PresentedPixel(int x, int y);
 
 const std::vector<TextRun>& TextRuns();
+void ClearTextRuns();
 int LiveFontCount();
 
 } // namespace headless

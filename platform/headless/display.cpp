@@ -91,6 +91,10 @@ uint32_t PresentedPixel(int x, int y) {
 const std::vector<TextRun>& TextRuns() {
     return D().runs;
 }
+void ClearTextRuns() {
+    D().runs.clear();
+    D().runs.shrink_to_fit();
+}
 
 int LiveFontCount() {
     return plat::detail::LiveFontCount();

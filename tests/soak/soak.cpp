@@ -14,6 +14,7 @@
 #include "layouts/layout.h"
 #include "platform/headless.h"
 #include "platform/headless_audio.h"
+#include "platform/headless_display.h"
 #include "platform/messages.h"
 #include "platform/random.h"
 #include "platform/window.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <random>
 #include <set>
 #include <string>
@@ -96,8 +98,8 @@ int main(int argc, char** argv) {
     int lastScene = scene;
     bool prompt = false;
     std::printf("soak: %ld frames, seed %u, data from %s\n", frames, seed, dataDir);
-    std::printf("%9s %8s %-8s %7s %7s %6s %9s %8s %9s %7s\n", "frame", "minutes", "scene", "stages",
-                "prompts", "taken", "gameovers", "endings", "peak KiB", "now KiB");
+    std::printf("%9s %8s %-8s %7s %7s %6s %9s %8s %9s %7s %8s\n", "frame", "minutes", "scene", "stages",
+                "prompts", "taken", "gameovers", "endings", "peak KiB", "now KiB", "heap KiB");
     long peakAtFirstReport = -1;
     while (framesRun < frames) {
         bool quit = false;
@@ -151,14 +153,15 @@ int main(int argc, char** argv) {
         // The records of the headless platform are the harness's, not the game's.
         headless::ClearSoundPlays();
         headless::ClearMidiCommands();
+        headless::ClearTextRuns();
 
         if (framesRun % FramesPerReport == 0) {
             long peak = Kilobytes("VmHWM");
             if (peakAtFirstReport < 0)
                 peakAtFirstReport = peak;
-            std::printf("%9ld %8ld %-8s %7ld %7ld %6ld %9ld %8ld %9ld %7ld\n", framesRun, framesRun / 3600,
-                        SceneName(scene), stageEntries, continuesShown, continuesTaken, gameOvers, endings,
-                        peak, Kilobytes("VmRSS"));
+            std::printf("%9ld %8ld %-8s %7ld %7ld %6ld %9ld %8ld %9ld %7ld %8ld\n", framesRun,
+                        framesRun / 3600, SceneName(scene), stageEntries, continuesShown, continuesTaken,
+                        gameOvers, endings, peak, Kilobytes("VmRSS"), long(mallinfo2().uordblks / 1024));
             std::fflush(stdout);
         }
     }
