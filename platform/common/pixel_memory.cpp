@@ -9,6 +9,19 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+// In the sanitizer build every allocation is followed by a poisoned gap, and everything of a block
+// not handed out is poisoned, so that a write past a surface's pixels is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define SKARDEN_POISON(p, n)   ASAN_POISON_MEMORY_REGION(p, n)
+#define SKARDEN_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+constexpr size_t Redzone = 64;
+#else
+#define SKARDEN_POISON(p, n)   ((void)(p), (void)(n))
+#define SKARDEN_UNPOISON(p, n) ((void)(p), (void)(n))
+constexpr size_t Redzone = 0;
+#endif
+
 namespace plat {
 
 struct PixelBlock {
@@ -70,6 +83,7 @@ PixelBlock* NewBlock(size_t atLeast) {
         munmap(base, size);
         return nullptr;
     }
+    SKARDEN_POISON(base, size);
     blocks = block;
     return block;
 }
@@ -81,12 +95,13 @@ uint32_t* NewPixels(size_t bytes, PixelBlock** owner) {
     if (bytes == 0 || bytes > (size_t(1) << 40))
         return nullptr;
     PixelBlock* block = blocks;
-    if (!block || block->size - block->used < bytes)
-        block = NewBlock(bytes);
+    if (!block || block->size - block->used < bytes + Redzone)
+        block = NewBlock(bytes + Redzone);
     if (!block)
         return nullptr;
     uint8_t* p = block->base + block->used;
-    block->used = RoundUp(block->used + bytes, Alignment);
+    SKARDEN_UNPOISON(p, bytes);
+    block->used = RoundUp(block->used + bytes + Redzone, Alignment);
     if (block->used > block->size)
         block->used = block->size;
     ++block->live;
@@ -106,6 +121,7 @@ void FreePixels(PixelBlock* block) {
             break;
         }
     }
+    SKARDEN_UNPOISON(block->base, block->size);
     munmap(block->base, block->size);
     delete block;
 }

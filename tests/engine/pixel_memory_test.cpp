@@ -115,4 +115,26 @@ TEST_F(PixelMemoryTest, DecodedPicturesShareTheBlocksAndGiveThemBack) {
     EXPECT_EQ(plat::detail::PixelBlockCount(), before);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Surfaces share blocks, so the sanitizer's own gaps between allocations are gone; the blocks
+// keep gaps of their own, and a write one pixel past a surface is still reported.
+TEST_F(PixelMemoryTest, AWritePastASurfaceIsCaughtInTheSanitizerBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    plat::Surface* first = plat::CreateSurface(30, 30, true);
+    plat::Surface* second = plat::CreateSurface(30, 30, true);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    uint32_t* p = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(plat::LockSurface(first, &p, &pitch), plat::SurfaceOk);
+    plat::UnlockSurface(first);
+    EXPECT_DEATH(
+        {
+            volatile uint32_t* past = p + 30 * 30;
+            *past = 1;
+        },
+        "");
+}
+#endif
+
 } // namespace
