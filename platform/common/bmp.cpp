@@ -125,14 +125,10 @@ Bitmap* DecodeTrueColour(const uint8_t* d) {
 
     // The pixels come from the surfaces' pixel blocks, their pages in place.
     PixelBlock* block = nullptr;
-    uint32_t* pixels = detail::NewPixels(size_t(w) * size_t(h) * 4, &block);
-    if (!pixels)
+    SDL_Surface* sdl = detail::NewPixelSurface(w, h, &block);
+    if (!sdl)
         return nullptr;
-    SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
-    if (!sdl) {
-        detail::FreePixels(block);
-        return nullptr;
-    }
+    auto* pixels = static_cast<uint32_t*>(sdl->pixels);
     auto* b = new (std::nothrow) Bitmap{sdl, block};
     if (!b) {
         SDL_FreeSurface(sdl);

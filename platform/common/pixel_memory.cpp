@@ -88,12 +88,9 @@ PixelBlock* NewBlock(size_t atLeast) {
     return block;
 }
 
-} // namespace
-
+// Bytes of fresh, zeroed memory from the newest block (a new block when it is full); nullptr
+// when no block can be had.
 uint32_t* NewPixels(size_t bytes, PixelBlock** owner) {
-    *owner = nullptr;
-    if (bytes == 0 || bytes > (size_t(1) << 40))
-        return nullptr;
     PixelBlock* block = blocks;
     if (!block || block->size - block->used < bytes + Redzone)
         block = NewBlock(bytes + Redzone);
@@ -108,6 +105,25 @@ uint32_t* NewPixels(size_t bytes, PixelBlock** owner) {
     *owner = block;
     PrefaultForWriting(p, bytes);
     return reinterpret_cast<uint32_t*>(p);
+}
+
+} // namespace
+
+SDL_Surface* NewPixelSurface(int w, int h, PixelBlock** block) {
+    *block = nullptr;
+    if (w <= 0 || h <= 0 || size_t(w) > size_t(INT32_MAX) / 4 / size_t(h))
+        return nullptr;
+    PixelBlock* owner = nullptr;
+    uint32_t* pixels = NewPixels(size_t(w) * size_t(h) * 4, &owner);
+    if (!pixels)
+        return nullptr;
+    SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
+    if (!sdl) {
+        FreePixels(owner);
+        return nullptr;
+    }
+    *block = owner;
+    return sdl;
 }
 
 void FreePixels(PixelBlock* block) {
@@ -126,14 +142,12 @@ void FreePixels(PixelBlock* block) {
     delete block;
 }
 
-} // namespace detail
-} // namespace plat
-
-namespace plat::detail {
 int PixelBlockCount() {
     int n = 0;
     for (const PixelBlock* b = blocks; b; b = b->next)
         ++n;
     return n;
 }
-} // namespace plat::detail
+
+} // namespace detail
+} // namespace plat

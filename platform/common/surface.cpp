@@ -120,16 +120,9 @@ Surface* NewSurface(int w, int h, bool systemMemory, bool withPixels) {
     SDL_Surface* sdl = nullptr;
     PixelBlock* block = nullptr;
     if (withPixels) {
-        if (size_t(w) > size_t(INT32_MAX) / 4 / size_t(h))
+        sdl = NewPixelSurface(w, h, &block); // zeroed
+        if (!sdl)
             return nullptr;
-        uint32_t* pixels = NewPixels(size_t(w) * size_t(h) * 4, &block); // zeroed
-        if (!pixels)
-            return nullptr;
-        sdl = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
-        if (!sdl) {
-            FreePixels(block);
-            return nullptr;
-        }
         SDL_SetSurfaceBlendMode(sdl, SDL_BLENDMODE_NONE);
     }
     *slot = Surface{};

@@ -10,12 +10,13 @@
 
 namespace plat {
 
-// Pixel memory from large blocks (see pixel_memory.cpp): bytes of zeroed memory, its pages in
-// place, and the block it came from (nullptr with the memory when none can be had). The block
-// is handed back once for every allocation, when its surface or bitmap is freed.
+// Pixel memory from large blocks (see pixel_memory.cpp). NewPixelSurface gives an XRGB SDL
+// surface of w x h over zeroed pixels, their pages in place, and the block they came from;
+// nullptr (and no block) when the size is too large or no memory can be had. The block is
+// handed back once for every such surface, when its surface or bitmap is freed.
 struct PixelBlock;
 namespace detail {
-uint32_t* NewPixels(size_t bytes, PixelBlock** block);
+SDL_Surface* NewPixelSurface(int w, int h, PixelBlock** block);
 void FreePixels(PixelBlock* block); // nullptr: nothing
 int PixelBlockCount();              // blocks held from the system (tests)
 } // namespace detail
