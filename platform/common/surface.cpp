@@ -68,9 +68,40 @@ inline void CopyRun(uint32_t* d, const uint32_t* s, int n) {
 #endif
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SKARDEN_AVX2_RUNS 1
+#include <immintrin.h>
+
+// The same copy with 32-byte moves, for processors that have them: a run of 8 pixels or more ends
+// with one move of its last 8, overlapping what was already copied, in place of a pixel loop.
+__attribute__((target("avx2"))) inline void CopyRunAvx2(uint32_t* d, const uint32_t* s, int n) {
+    if (n < 8) {
+        CopyRun(d, s, n);
+        return;
+    }
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 8), b);
+    }
+    if (i + 8 <= n) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+        i += 8;
+    }
+    if (i < n)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 8),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 8)));
+}
+#endif
+
 // A keyed copy through the source's opaque runs: only the pixels that are not the key are read
 // and written, a run at a time. d is the target of the rectangle's top-left pixel.
-void RunBlit(uint32_t* d, ptrdiff_t dp, const Surface* src, int left, int top, int right, int bottom) {
+template <void (*Copy)(uint32_t*, const uint32_t*, int)>
+inline void RunBlitWith(uint32_t* d, ptrdiff_t dp, const Surface* src, int left, int top, int right,
+                        int bottom) {
     const Surface::Run* runs = src->runs;
     const uint32_t* rows = src->runRows;
     const ptrdiff_t sp = src->pitch;
@@ -78,7 +109,7 @@ void RunBlit(uint32_t* d, ptrdiff_t dp, const Surface* src, int left, int top, i
     if (left == 0 && right == src->w) {
         for (int r = top; r < bottom; ++r, s += sp, d += dp) {
             for (uint32_t i = rows[r], end = rows[r + 1]; i < end; ++i)
-                CopyRun(d + runs[i].start, s + runs[i].start, runs[i].length);
+                Copy(d + runs[i].start, s + runs[i].start, runs[i].length);
         }
         return;
     }
@@ -90,14 +121,48 @@ void RunBlit(uint32_t* d, ptrdiff_t dp, const Surface* src, int left, int top, i
             if (start >= right)
                 break; // the runs of a row are in order
             const int from = std::max(start, left);
-            CopyRun(d + (from - left), s + from, std::min(stop, right) - from);
+            Copy(d + (from - left), s + from, std::min(stop, right) - from);
         }
     }
+}
+
+#if defined(SKARDEN_AVX2_RUNS)
+__attribute__((target("avx2"))) void RunBlitAvx2(uint32_t* d, ptrdiff_t dp, const Surface* src, int left,
+                                                 int top, int right, int bottom) {
+    RunBlitWith<CopyRunAvx2>(d, dp, src, left, top, right, bottom);
+}
+#endif
+
+// Whether runs are copied with 32-byte moves: unknown (-1) until the first keyed blit asks the
+// processor, or set by a test.
+int wideRunMoves = -1;
+
+void RunBlit(uint32_t* d, ptrdiff_t dp, const Surface* src, int left, int top, int right, int bottom) {
+#if defined(SKARDEN_AVX2_RUNS)
+    if (wideRunMoves < 0)
+        wideRunMoves = __builtin_cpu_supports("avx2") ? 1 : 0;
+    if (wideRunMoves) {
+        RunBlitAvx2(d, dp, src, left, top, right, bottom);
+        return;
+    }
+#endif
+    RunBlitWith<CopyRun>(d, dp, src, left, top, right, bottom);
 }
 
 } // namespace
 
 namespace detail {
+
+bool SetWideRunMoves(bool on) {
+#if defined(SKARDEN_AVX2_RUNS)
+    if (on && !__builtin_cpu_supports("avx2"))
+        return false;
+    wideRunMoves = on ? 1 : 0;
+    return true;
+#else
+    return !on;
+#endif
+}
 
 Surface* SurfacePool() {
     return pool;

@@ -71,6 +71,9 @@ inline void PixelsChanged(Surface* s) {
 // Makes the opaque runs again from the pixels, if the surface has a colour key and is not locked
 // (done at load time, never during play).
 void RebuildRuns(Surface* s);
+// Keyed blits copy runs with 32-byte moves where the processor has them, else 16-byte ones; tests
+// choose. False when the choice is not available here.
+bool SetWideRunMoves(bool on);
 
 // Supplied by the backend: false makes this surface creation fail (headless tests).
 bool SurfaceCreationAllowed();

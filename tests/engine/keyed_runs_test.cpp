@@ -1,6 +1,7 @@
 // The keyed blit draws through each keyed surface's opaque runs. It must draw exactly what the
 // plain keyed copy draws (every source pixel but the key replaces the target pixel), for every
 // source rectangle and place, and keep doing so after the source's pixels are written in any way.
+#include "platform/common/surface_internal.h"
 #include "platform/headless.h"
 #include "platform/headless_display.h"
 #include "platform/surface.h"
@@ -51,6 +52,10 @@ const Sheet sheets[] = {
          const int dx = x - 20, dy = y - 20;
          return dx * dx + dy * dy < 19 * 19 && (dx * dx + dy * dy) % 7 != 0 ? Numbered(x, y, w) : 0u;
      }},
+    // Runs of every length from 1 to 40 at the start of a row and after a gap, so every way a run
+    // ends (pixel by pixel, whole moves, a last move overlapping the one before) is drawn.
+    {"every run length", 84, 40, 0,
+     [](int x, int y, int w) { return x <= y || (x >= 43 && x < 83 - y) ? Numbered(x, y, w) : 0u; }},
     // Black drawn, magenta left out.
     {"magenta key", 25, 6, 0xFF00FF,
      [](int x, int y, int w) { return x % 4 == 1         ? 0xFF00FFu
@@ -116,7 +121,11 @@ class KeyedRunsTest : public ::testing::Test {
         target = plat::CreateSurface(TargetW, TargetH, true);
         ASSERT_NE(target, nullptr);
     }
-    void TearDown() override { headless::Reset(); }
+    void TearDown() override {
+        if (!plat::detail::SetWideRunMoves(true)) // back to what the processor has
+            plat::detail::SetWideRunMoves(false);
+        headless::Reset();
+    }
 
     plat::Surface* MakeSheet(const Sheet& s) {
         plat::Surface* src = plat::CreateSurface(s.w, s.h, true);
@@ -156,15 +165,22 @@ class KeyedRunsTest : public ::testing::Test {
 };
 
 TEST_F(KeyedRunsTest, EveryRectangleAtEveryPlaceDrawsLikeThePlainKeyedCopy) {
-    for (const Sheet& s : sheets) {
-        SCOPED_TRACE(s.name);
-        plat::Surface* src = MakeSheet(s);
-        const Picture model = SheetPicture(s);
-        for (const Rect& r : RectsOf(s.w, s.h)) {
-            const int w = r.right - r.left, h = r.bottom - r.top;
-            const int places[][2] = {{0, 0}, {7, 3}, {TargetW - w, TargetH - h}, {TargetW / 2 - w / 2, 1}};
-            for (const auto& at : places)
-                EXPECT_TRUE(DrawsLikeThePlainCopy(src, model, r, at[0], at[1]));
+    for (const bool wide : {false, true}) {
+        if (!plat::detail::SetWideRunMoves(wide))
+            continue; // this processor has only one way
+        SCOPED_TRACE(wide ? "32-byte moves" : "16-byte moves");
+        for (const Sheet& s : sheets) {
+            SCOPED_TRACE(s.name);
+            plat::Surface* src = MakeSheet(s);
+            const Picture model = SheetPicture(s);
+            for (const Rect& r : RectsOf(s.w, s.h)) {
+                const int w = r.right - r.left, h = r.bottom - r.top;
+                const int places[][2] = {
+                    {0, 0}, {7, 3}, {TargetW - w, TargetH - h}, {TargetW / 2 - w / 2, 1}};
+                for (const auto& at : places)
+                    EXPECT_TRUE(DrawsLikeThePlainCopy(src, model, r, at[0], at[1]));
+            }
+            plat::ReleaseSurface(src);
         }
     }
 }
