@@ -131,16 +131,20 @@ __attribute__((target("avx2"))) void RunBlitAvx2(uint32_t* d, ptrdiff_t dp, cons
                                                  int top, int right, int bottom) {
     RunBlitWith<CopyRunAvx2>(d, dp, src, left, top, right, bottom);
 }
-#endif
+
+bool ProcessorHasWideMoves() {
+    return __builtin_cpu_supports("avx2");
+}
 
 // Whether runs are copied with 32-byte moves: unknown (-1) until the first keyed blit asks the
 // processor, or set by a test.
 int wideRunMoves = -1;
+#endif
 
 void RunBlit(uint32_t* d, ptrdiff_t dp, const Surface* src, int left, int top, int right, int bottom) {
 #if defined(SKARDEN_AVX2_RUNS)
     if (wideRunMoves < 0)
-        wideRunMoves = __builtin_cpu_supports("avx2") ? 1 : 0;
+        wideRunMoves = ProcessorHasWideMoves() ? 1 : 0;
     if (wideRunMoves) {
         RunBlitAvx2(d, dp, src, left, top, right, bottom);
         return;
@@ -155,7 +159,7 @@ namespace detail {
 
 bool SetWideRunMoves(bool on) {
 #if defined(SKARDEN_AVX2_RUNS)
-    if (on && !__builtin_cpu_supports("avx2"))
+    if (on && !ProcessorHasWideMoves())
         return false;
     wideRunMoves = on ? 1 : 0;
     return true;
