@@ -185,10 +185,11 @@ TEST_F(RealAudioTest, TheProgramEndsCleanlyWithMusicStillPlaying) {
             qeSound::InitMidi();
             qeSound::PlayMidi(data.Relative("MIDI/LOOP.MID").c_str(), 1);
             sdl_real::Heard watch(output);
-            if (!sdl_real::WaitUntil([&] { return watch.FirstLoud(1000) >= 0; }, [] {}))
-                std::exit(2); // the piece never sounded
+            const bool sounded = sdl_real::WaitUntil([&] { return watch.FirstLoud(1000) >= 0; }, [] {});
             qeSound::ReleaseSound();
-            std::exit(0);
+            data.Remove();
+            out.Remove();
+            std::exit(sounded ? 0 : 2); // 2: the piece never sounded
         },
         testing::ExitedWithCode(0), "");
 }

@@ -23,7 +23,9 @@ class DataDir {
         path_ = std::filesystem::path(qeSystem::GetBaseDir()) / leaf_;
         std::filesystem::create_directories(path_);
     }
-    ~DataDir() {
+    ~DataDir() { Remove(); }
+    // For a death test's child, which leaves by exit and so never runs the destructor.
+    void Remove() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }

@@ -15,7 +15,9 @@ class TempDir {
         path_ = root_ / leaf;
         std::filesystem::create_directories(path_);
     }
-    ~TempDir() {
+    ~TempDir() { Remove(); }
+    // For a death test's child, which leaves by exit and so never runs the destructor.
+    void Remove() {
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
     }
