@@ -1,5 +1,6 @@
 // The power-up item and the coins: spawn, fall, settling a pickup, the coin drop and its sparkle.
 #include "support/drops_fixture.h"
+#include "support/reference_blits.h"
 
 #include <vector>
 
@@ -113,12 +114,11 @@ TEST_F(DropsTest, TheItemIsDrawnUntilTheFrameThatSettlesItsPickup) {
     powerUpItem.y = 200.7f;
     qeDraw::ClearBackBuffer();
     DrawPowerUp();
-    EXPECT_TRUE(DrawnInEach({{100, 200, 160, 260}}));
-    EXPECT_TRUE(DrawnOnlyInside({{100, 200, 160, 260}}));
+    EXPECT_TRUE(refblit::DrawnAs({{imgSPOWER1, 0, 0, 60, 60, 100, 200}}));
     qeDraw::ClearBackBuffer();
     OnPowerUpCollected();
     DrawPowerUp();
-    EXPECT_EQ(DrawnPixels(0, 0, ScreenW, ScreenH), 0);
+    EXPECT_TRUE(refblit::NothingDrawn());
 }
 
 TEST_F(DropsTest, AnExplodingEnemyDropsItsSlotsCoinFromItsPositionOnlyWhileThatCoinIsFree) {
@@ -142,10 +142,11 @@ TEST_F(DropsTest, AnExplodingEnemyDropsItsSlotsCoinFromItsPositionOnlyWhileThatC
     EXPECT_EQ(droppedCoins[7].y, 2550.0f);
 
     qeDraw::ClearBackBuffer();
+    droppedCoins[8].x += 0.7f;
+    droppedCoins[8].y += 0.7f; // drawn where it is, truncated
     CoinFrame(8);
-    EXPECT_TRUE(DrawnInEach({{120, 220, 150, 250}}));
-    EXPECT_TRUE(DrawnOnlyInside({{120, 220, 150, 250}}));
-    EXPECT_NEAR(c.y, 220 + c.fallSpeed * dt, 1e-3);
+    EXPECT_TRUE(refblit::DrawnAs({{imgCOIN1, 0, 0, 30, 30, 120, 220}}));
+    EXPECT_NEAR(c.y, 220.7f + c.fallSpeed * dt, 1e-3);
 }
 
 TEST_F(DropsTest, ACollectedCoinSparklesForTwentyFramesWhileItFallsOnThenIsCleared) {
@@ -161,8 +162,8 @@ TEST_F(DropsTest, ACollectedCoinSparklesForTwentyFramesWhileItFallsOnThenIsClear
         frames.push_back(c.sparkleFrame);
         ASSERT_EQ(c.active, 1);
         CoinFrame(1);
-        EXPECT_TRUE(DrawnInEach({{x - 25, y - 25, x + 55, y + 55}})) << f;
-        EXPECT_TRUE(DrawnOnlyInside({{x - 25, y - 25, x + 55, y + 55}})) << f;
+        const int s = f % 10;
+        EXPECT_TRUE(refblit::DrawnAs({{imgCOINBK1, 80 * s, 0, 80 * s + 80, 80, x - 25, y - 25}})) << f;
         if (f < 19) {
             EXPECT_NEAR(c.y, 221 + f, 1e-3);
         }
@@ -182,7 +183,7 @@ TEST_F(DropsTest, ACoinLeavingTheScreenDuringItsSparkleIsParkedAtOnceAndTheSpark
     for (int f = 1; f < 20; ++f) {
         qeDraw::ClearBackBuffer();
         CoinFrame(3);
-        EXPECT_EQ(DrawnPixels(0, 0, ScreenW, ScreenH), 0);
+        EXPECT_TRUE(refblit::NothingDrawn());
         if (f < 19) {
             EXPECT_EQ(c.collected, 1);
         }

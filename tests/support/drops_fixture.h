@@ -1,6 +1,6 @@
 // The enemy side of a stage frame, played headless: a game started from the title (through the
 // ship fixture), with helpers to place small enemies, coins, the power-up item and shots, to run the
-// small enemies' and the pickups' steps in the stages' order, and to read what was drawn and heard.
+// small enemies' and the pickups' steps in the stages' order, and to count what was heard.
 #pragma once
 #include "engine/sound.h"
 #include "game/collision.h"
@@ -31,27 +31,5 @@ class FieldTest : public ShipTest {
         DrawSmallEnemy(slot, kind);
         DrawCoin(slot);
         MoveDroppedCoin(slot);
-    }
-
-    // Pixels drawn in each rectangle (left, top, right, bottom), and whether nothing was drawn
-    // outside the rectangle that bounds them all.
-    struct Rect {
-        int left, top, right, bottom;
-    };
-    static bool DrawnOnlyInside(std::initializer_list<Rect> rects) {
-        Rect all = *rects.begin();
-        for (Rect r : rects) {
-            all.left = std::min(all.left, r.left);
-            all.top = std::min(all.top, r.top);
-            all.right = std::max(all.right, r.right);
-            all.bottom = std::max(all.bottom, r.bottom);
-        }
-        return DrawnPixels(0, 0, ScreenW, ScreenH) == DrawnPixels(all.left, all.top, all.right, all.bottom);
-    }
-    static bool DrawnInEach(std::initializer_list<Rect> rects) {
-        for (Rect r : rects)
-            if (DrawnPixels(r.left, r.top, r.right, r.bottom) <= 0)
-                return false;
-        return true;
     }
 };

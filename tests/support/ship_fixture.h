@@ -55,20 +55,6 @@ class ShipTest : public GameTest {
         MoveSideMissiles_L();
         MoveSideMissiles_R();
     }
-    // Pixels of the back buffer inside the rectangle (cut to the screen) that are not black.
-    static int DrawnPixels(int left, int top, int right, int bottom) {
-        plat::Surface* back = qeDraw::BackBufferSurface();
-        uint32_t* pixels = nullptr;
-        int pitch = 0;
-        if (plat::LockSurface(back, &pixels, &pitch) != plat::SurfaceOk)
-            return -1;
-        int count = 0;
-        for (int y = std::max(top, 0); y < std::min(bottom, ScreenH); ++y)
-            for (int x = std::max(left, 0); x < std::min(right, ScreenW); ++x)
-                count += pixels[size_t(y) * size_t(pitch / 4) + size_t(x)] != 0;
-        plat::UnlockSurface(back);
-        return count;
-    }
     static size_t SoundPlays() { return headless::SoundPlays().size(); }
 
     void ShipFrames(int n) {
