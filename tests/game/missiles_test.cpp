@@ -201,13 +201,22 @@ TEST_F(MissilesTest, AStreamIsDrawnWholeWhileOneOfItsMissilesFlies) {
 }
 
 TEST_F(MissilesTest, AResetParksOnlyTheFirstTwentyRecords) {
-    leftMissiles[25] = SideMissile{10, 20, 1, 270, 1};
-    leftMissiles[3] = SideMissile{10, 20, 1, 270, 1};
+    const SideMissile flying{10, 20, 1, 270, 1};
+    const SideMissile parked{-500, 2500, 1.5707964f, 0, 0};
+    const auto same = [](const SideMissile& a, const SideMissile& b) {
+        return std::array{a.x, a.y, a.angle, a.speed} == std::array{b.x, b.y, b.angle, b.speed} &&
+               a.active == b.active;
+    };
+    for (auto* stream : {&leftMissiles, &rightMissiles})
+        stream->fill(flying);
+    leftMissileLatch = rightMissileLatch = {100, 200, 1};
     ResetGameState();
-    EXPECT_EQ(leftMissiles[3].active, 0);
-    EXPECT_EQ(leftMissiles[3].y, 2500.0f);
-    EXPECT_EQ(leftMissiles[25].active, 1);
-    EXPECT_EQ((std::array{leftMissileLatch.x, leftMissileLatch.y}), (std::array{-500, 2550}));
+    for (auto* stream : {&leftMissiles, &rightMissiles})
+        for (size_t i = 0; i < stream->size(); ++i)
+            EXPECT_TRUE(same((*stream)[i], i < 20 ? parked : flying))
+                << (stream == &leftMissiles ? "left " : "right ") << i;
+    for (const auto* latch : {&leftMissileLatch, &rightMissileLatch})
+        EXPECT_EQ((std::array{latch->x, latch->y, latch->latched}), (std::array{-500, 2550, 0}));
 }
 
 } // namespace
