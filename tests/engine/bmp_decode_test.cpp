@@ -1,6 +1,7 @@
 // The picture reader decodes every accepted kind of BMP to the same XRGB pixels as SDL's own
 // reader followed by a conversion to XRGB: the game's 24-bit pictures (odd widths with row
-// padding, bottom-up and top-down), 32-bit ones, and the paletted kinds it hands to SDL.
+// padding, bottom-up and top-down), 32-bit ones, the paletted and bit-field kinds it hands to SDL,
+// and every header size; and it refuses bit-field masks that do not describe a pixel.
 #include "platform/surface.h"
 
 #include <SDL.h>
@@ -14,7 +15,13 @@ struct BmpCase {
     const char* name;
     int width, height; // height < 0: top-down rows
     int bpp;
+    uint32_t headerSize = 40; // 12: the old core header, with 16-bit sizes and 3-byte colours
+    uint32_t masks[3] = {};   // red, green, blue; any set: bit fields
 };
+
+void PrintTo(const BmpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
     v[at] = uint8_t(x);
@@ -25,23 +32,39 @@ void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
         v[at + i] = uint8_t(x >> (8 * i));
 }
 
-// A BMP with a 40-byte header whose every byte of pixel data (and palette) differs.
+// A BMP whose every byte of pixel data (and palette) differs. Bit-field masks follow a 40-byte
+// header and lie inside the larger ones.
 std::vector<uint8_t> MakeBmp(const BmpCase& c) {
+    const bool core = c.headerSize == 12;
+    const bool bitFields = c.masks[0] | c.masks[1] | c.masks[2];
     const int rows = c.height < 0 ? -c.height : c.height;
     const size_t rowBytes = ((size_t(c.width) * size_t(c.bpp) + 31) / 32) * 4;
-    const size_t palette = c.bpp <= 8 ? (size_t(1) << c.bpp) * 4 : 0;
-    const size_t off = 14 + 40 + palette;
+    const size_t palette = c.bpp <= 8 ? (size_t(1) << c.bpp) * (core ? 3 : 4) : 0;
+    const size_t maskBytes = bitFields && c.headerSize == 40 ? 12 : 0;
+    const size_t off = 14 + c.headerSize + maskBytes + palette;
     std::vector<uint8_t> v(off + rowBytes * size_t(rows));
     v[0] = 'B';
     v[1] = 'M';
     Put32(v, 2, uint32_t(v.size()));
     Put32(v, 10, uint32_t(off));
-    Put32(v, 14, 40);
-    Put32(v, 18, uint32_t(c.width));
-    Put32(v, 22, uint32_t(c.height));
-    Put16(v, 26, 1);
-    Put16(v, 28, uint32_t(c.bpp));
-    for (size_t i = 54; i < v.size(); ++i)
+    Put32(v, 14, c.headerSize);
+    if (core) {
+        Put16(v, 18, uint32_t(c.width));
+        Put16(v, 20, uint32_t(c.height));
+        Put16(v, 22, 1);
+        Put16(v, 24, uint32_t(c.bpp));
+    } else {
+        Put32(v, 18, uint32_t(c.width));
+        Put32(v, 22, uint32_t(c.height));
+        Put16(v, 26, 1);
+        Put16(v, 28, uint32_t(c.bpp));
+        if (bitFields) {
+            Put32(v, 30, 3);
+            for (size_t i = 0; i < 3; ++i)
+                Put32(v, 54 + 4 * i, c.masks[i]);
+        }
+    }
+    for (size_t i = 14 + c.headerSize + maskBytes; i < v.size(); ++i)
         v[i] = uint8_t(i * 37 + 11);
     return v;
 }
@@ -84,21 +107,43 @@ TEST_P(BmpDecodeTest, PixelsMatchSdlsDecodeConvertedToXrgb) {
     SDL_FreeSurface(ref);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, BmpDecodeTest,
-                         ::testing::Values(BmpCase{"TrueColourOneByOne", 1, 1, 24},
-                                           BmpCase{"TrueColourOddWidthPadded", 5, 3, 24},
-                                           BmpCase{"TrueColourTopDown", 7, -4, 24},
-                                           BmpCase{"TrueColourWidthOfFourBytes", 4, 2, 24},
-                                           BmpCase{"ThirtyTwoBitBottomUp", 3, 5, 32},
-                                           BmpCase{"ThirtyTwoBitTopDown", 6, -2, 32},
-                                           BmpCase{"Paletted256", 9, 3, 8}, BmpCase{"Paletted16", 5, 2, 4}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, BmpDecodeTest,
+    ::testing::Values(
+        BmpCase{"TrueColourOneByOne", 1, 1, 24}, BmpCase{"TrueColourOddWidthPadded", 5, 3, 24},
+        BmpCase{"TrueColourTopDown", 7, -4, 24}, BmpCase{"TrueColourWidthOfFourBytes", 4, 2, 24},
+        BmpCase{"ThirtyTwoBitBottomUp", 3, 5, 32}, BmpCase{"ThirtyTwoBitTopDown", 6, -2, 32},
+        BmpCase{"Paletted256", 9, 3, 8}, BmpCase{"Paletted16", 5, 2, 4},
+        BmpCase{"CoreHeaderTrueColour", 5, 3, 24, 12}, BmpCase{"CoreHeaderPaletted", 6, 2, 8, 12},
+        BmpCase{"Header56TrueColour", 5, 3, 24, 56}, BmpCase{"Header108TopDown", 3, -4, 24, 108},
+        BmpCase{"Header124ThirtyTwoBit", 4, 3, 32, 124},
+        BmpCase{"BitFields565", 5, 3, 16, 40, {0xF800, 0x07E0, 0x001F}},
+        BmpCase{"BitFields555InHeader108", 4, -2, 16, 108, {0x7C00, 0x03E0, 0x001F}},
+        BmpCase{"BitFieldsThirtyTwoBitSwapped", 3, 3, 32, 40, {0x000000FF, 0x0000FF00, 0x00FF0000}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // A picture whose last row is cut short is refused, not read past its end.
 TEST(BmpDecodeRefusal, TruncatedPixelDataIsRefused) {
     std::vector<uint8_t> file = MakeBmp({"", 5, 3, 24});
     file.pop_back();
     EXPECT_EQ(plat::LoadBitmapMemory(file.data(), file.size()), nullptr);
+}
+
+// Masks that are not one run of bits inside the pixel, that share bits, or that are missing.
+TEST(BmpDecodeRefusal, MasksThatDoNotDescribeAPixelAreRefused) {
+    const BmpCase cases[] = {
+        {"Gapped", 4, 2, 16, 40, {0xF000, 0x07E0, 0x001F}},
+        {"GappedGreen", 4, 2, 16, 40, {0xF800, 0x0660, 0x001F}},
+        {"RedOverlapsGreen", 4, 2, 16, 40, {0xF800, 0x0FE0, 0x001F}},
+        {"GreenOverlapsBlue", 4, 2, 16, 40, {0xF800, 0x07E0, 0x003F}},
+        {"RedOverlapsBlue", 4, 2, 32, 40, {0xFF0000, 0x00FF00, 0x0100FF}},
+        {"WiderThanThePixel", 4, 2, 16, 40, {0x1F0000, 0x07E0, 0x001F}},
+        {"NoBlue", 4, 2, 32, 108, {0xFF0000, 0x00FF00, 0}},
+    };
+    for (const BmpCase& c : cases) {
+        std::vector<uint8_t> file = MakeBmp(c);
+        EXPECT_EQ(plat::LoadBitmapMemory(file.data(), file.size()), nullptr) << c.name;
+    }
 }
 
 } // namespace
