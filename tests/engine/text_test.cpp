@@ -115,6 +115,8 @@ TEST_F(TextTest, BeginTextFillsTheFontBlock) {
     ASSERT_EQ(headless::TextRuns().size(), 2u);
     EXPECT_EQ(headless::TextRuns()[1].face, "標準明朝");
     EXPECT_EQ(headless::TextRuns()[1].weight, 0);
+    // A run of one character is drawn like any other.
+    EXPECT_GT(Count(0, 100, 20, 115, [](uint32_t p) { return p == 0x00FF0000; }), 3);
 }
 
 TEST_F(TextTest, NothingIsDrawnOnALostBackBufferOrWithoutTheFontBlock) {
