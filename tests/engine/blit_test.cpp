@@ -2,6 +2,8 @@
 // copy of the back buffer into a slot.
 #include "support/blit_clip_cases.h"
 
+#include <vector>
+
 using drawtest::ClipTest;
 using namespace drawtest;
 
@@ -108,5 +110,42 @@ TEST_F(BlitTest, StripFramesAreAddressedByTheirRectangle) {
         EXPECT_EQ(BackPixel(50 + 20 * k, 50), 0x00100000u * uint32_t(k + 1));
         EXPECT_EQ(BackPixel(59 + 20 * k, 59), 0x00100000u * uint32_t(k + 1));
         EXPECT_EQ(BackPixel(60 + 20 * k, 55), 0u);
+    }
+}
+
+// An opaque copy inside one surface reads every source row before it is overwritten, downwards,
+// upwards and sideways.
+TEST_F(BlitTest, ACopyWithinOneSurfaceMovesThePixelsAsTheyWere) {
+    struct Case {
+        const char* name;
+        int x, y; // where the block (1, 1) - (7, 6) goes
+    };
+    for (const Case& c : {Case{"down", 1, 3}, Case{"up", 1, 0}, Case{"right", 2, 1}, Case{"left", 0, 1}}) {
+        constexpr int W = 9, H = 9;
+        plat::Surface* s = plat::CreateSurface(W, H, true);
+        ASSERT_NE(s, nullptr);
+        uint32_t* px = nullptr;
+        int pitch = 0;
+        ASSERT_EQ(plat::LockSurface(s, &px, &pitch), plat::SurfaceOk);
+        const int stride = pitch / 4;
+        std::vector<uint32_t> before(W * H), want(W * H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                before[size_t(y * W + x)] = px[y * stride + x] = uint32_t(1 + y * W + x);
+        plat::UnlockSurface(s);
+        want = before;
+        for (int y = 1; y < 6; ++y)
+            for (int x = 1; x < 7; ++x)
+                want[size_t((c.y + y - 1) * W + c.x + x - 1)] = before[size_t(y * W + x)];
+
+        ASSERT_EQ(plat::BltFast(s, c.x, c.y, s, 1, 1, 7, 6, false), plat::SurfaceOk) << c.name;
+        ASSERT_EQ(plat::LockSurface(s, &px, &pitch), plat::SurfaceOk);
+        std::vector<uint32_t> after(W * H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                after[size_t(y * W + x)] = px[y * stride + x];
+        plat::UnlockSurface(s);
+        plat::ReleaseSurface(s);
+        EXPECT_EQ(after, want) << c.name;
     }
 }
