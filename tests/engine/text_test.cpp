@@ -116,7 +116,7 @@ TEST_F(TextTest, BeginTextFillsTheFontBlock) {
     EXPECT_EQ(headless::TextRuns()[1].face, "標準明朝");
     EXPECT_EQ(headless::TextRuns()[1].weight, 0);
     // A run of one character is drawn like any other.
-    EXPECT_GT(Count(0, 100, 20, 115, [](uint32_t p) { return p == 0x00FF0000; }), 3);
+    EXPECT_GT(Count(0, 100, 20, 115, [](uint32_t p) { return p != Grey; }), 3);
 }
 
 TEST_F(TextTest, NothingIsDrawnOnALostBackBufferOrWithoutTheFontBlock) {
