@@ -418,29 +418,44 @@ TEST_F(BossPictureTest, WarningIsDrawnWhereItWasBeforeItRises) {
     EXPECT_EQ(warningOne.y, 75.0f);
 }
 
+// Each band of hit points shows its own picture and no other: picture i of a boss is opaque only
+// in its own ten columns, so a second picture drawn over the first would show in its columns.
 TEST_F(BossPictureTest, PictureFollowsTheDamageState) {
-    int boss1 = Use(imgBOSS11, 1, 440, 360);
-    int b2[4], b3[4];
+    const auto useBand = [this](int& handle, int index, int w, int h) {
+        const int tag = ++loaded;
+        handle = LoadPicture("IMAGE/B" + std::to_string(tag) + ".BMP",
+                             drawtest::MakePicture(w, h, [&](int x, int) {
+                                 return x / 10 == index ? Colour(tag, 0) : 0u; // 0: the colour key
+                             }));
+        EXPECT_GT(handle, 0);
+        return tag;
+    };
+    int one[1], two[4], three[4];
+    one[0] = useBand(imgBOSS11, 0, 440, 360);
     int* twoHandles[] = {&imgBOSS71, &imgBOSS71_1, &imgBOSS71_2, &imgBOSS71_3};
     int* threeHandles[] = {&imgBOSS41, &imgBOSS41_1, &imgBOSS41_2, &imgBOSS41_3};
     for (int i = 0; i < 4; ++i) {
-        b2[i] = Use(*twoHandles[i], 1, 500, 400);
-        b3[i] = Use(*threeHandles[i], 1, 440, 380);
+        two[i] = useBand(*twoHandles[i], i, 500, 400);
+        three[i] = useBand(*threeHandles[i], i, 440, 380);
     }
     struct Case {
         const BossCalls* boss;
         float h;
-        int tag; // 0: nothing drawn
+        int picture; // -1: nothing drawn
     };
     const Case cases[] = {
-        {&One, 1020, boss1},  {&One, 500, boss1},     {&One, 1, boss1},      {&One, -500, boss1},
-        {&Two, 1000, b2[0]},  {&Two, 500.01f, b2[0]}, {&Two, 500, b2[1]},    {&Two, 300, b2[2]},
-        {&Two, 150, b2[3]},   {&Two, 0, b2[3]},       {&Two, -99.9f, b2[3]}, {&Two, -100, 0},
-        {&Two, 1000.5f, 0},   {&Three, 1000, b3[0]},  {&Three, 500, b3[1]},  {&Three, 300.5f, b3[1]},
-        {&Three, 300, b3[2]}, {&Three, 150, b3[3]},   {&Three, -100, 0},
+        {&One, 1020, 0},     {&One, 500, 0},       {&One, 1, 0},       {&One, -500, 0},
+        {&Two, 1000.5f, -1}, {&Two, 1000, 0},      {&Two, 500.01f, 0}, {&Two, 500, 1},
+        {&Two, 300.01f, 1},  {&Two, 300, 2},       {&Two, 150.01f, 2}, {&Two, 150, 3},
+        {&Two, 0, 3},        {&Two, -99.9f, 3},    {&Two, -100, -1},   {&Three, 1000.5f, -1},
+        {&Three, 1000, 0},   {&Three, 500.01f, 0}, {&Three, 500, 1},   {&Three, 300.01f, 1},
+        {&Three, 300, 2},    {&Three, 150.01f, 2}, {&Three, 150, 3},   {&Three, -99.9f, 3},
+        {&Three, -100, -1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.boss->name) + " at " + std::to_string(k.h));
+        const int* tags = k.boss == &One ? one : k.boss == &Two ? two : three;
+        const int pictures = k.boss == &One ? 1 : 4;
         ResetEnemyObjects();
         qeDraw::ClearBackBuffer();
         BossState& b = *k.boss->boss;
@@ -449,7 +464,8 @@ TEST_F(BossPictureTest, PictureFollowsTheDamageState) {
         b.hitPoints = k.h;
         b.defeatClock = -1000; // keeps the defeat show from ending the stage
         k.boss->draw();
-        EXPECT_EQ(BackPixel(FieldX0 + 20, 120), k.tag ? Colour(k.tag, 0) : 0u);
+        for (int i = 0; i < pictures; ++i)
+            EXPECT_EQ(BackPixel(FieldX0 + 10 * i + 5, 120), i == k.picture ? Colour(tags[i], 0) : 0u) << i;
     }
 }
 
