@@ -132,6 +132,21 @@ TEST_F(CollisionTest, ShotsHitSmallEnemiesInsideTheirInclusiveBoxAndFlyOn) {
     }
 }
 
+// Every slot's enemy can be hit, the first and the last included, by a shot of either volley.
+TEST_F(CollisionTest, AShotHitsTheEnemyOfEverySlot) {
+    for (bool rear : {false, true})
+        for (int slot = 0; slot < SmallEnemyCount; ++slot) {
+            for (SmallEnemy& e : smallEnemies)
+                e = SmallEnemy{};
+            PlaceEnemy(slot, 100, 300);
+            Shot(rear, 120, 320);
+            ResolveHits();
+            for (int i = 0; i < SmallEnemyCount; ++i)
+                EXPECT_EQ(smallEnemies[size_t(i)].hit, i == slot ? 1 : 0)
+                    << slot << (rear ? " rear" : " main");
+        }
+}
+
 TEST_F(CollisionTest, AShotPassesThroughAnEnemyScoringEachFrameAndHitsAnotherBehindIt) {
     PlaceEnemy(2, 100, 300);
     SmallEnemy& behind = PlaceEnemy(9, 100, 150);
