@@ -99,36 +99,46 @@ TEST_F(EndingTest, MusicCounterWrapsAndTheNextFrameStartsTheMusicAgain) {
     EXPECT_EQ(MusicOpens(), 1);
 }
 
-// Each phase shows its own picture and nothing of the others; between phases only the stars show.
+// Each phase shows its own picture and nothing of the others, from just inside its first count
+// to just inside its last; between phases only the stars show.
 TEST_F(EndingTest, PhasesShowTheirPicturesInTurn) {
     enum Phase { Field, Picture1, Picture2, Ranking, Credits, Stars };
     struct Case {
-        float clockBefore; // a frame adds 18 * dt, less than 0.5
+        float clock; // as the frame draws it
         Phase phase;
-    } cases[] = {{10, Field},     {199.5f, Field},   {199.8f, Stars}, {250, Picture1},
-                 {400.5f, Stars}, {450, Picture2},   {700, Ranking},  {800.5f, Stars},
-                 {900, Credits},  {999.4f, Credits}, {1000.2f, Stars}};
+    } cases[] = {{10, Field},        {199.9f, Field},    {200.1f, Stars},   {200.9f, Stars},
+                 {201.1f, Picture1}, {399.9f, Picture1}, {400.1f, Stars},   {400.9f, Stars},
+                 {401.1f, Picture2}, {599.9f, Picture2}, {600.1f, Stars},   {600.9f, Stars},
+                 {601.1f, Ranking},  {700, Ranking},     {799.9f, Ranking}, {800.1f, Stars},
+                 {800.9f, Stars},    {801.1f, Credits},  {900, Credits},    {999.9f, Credits},
+                 {1000.1f, Stars},   {1000.9f, Stars}};
+    // A frame adds 18 * dt to the clock before it draws; each ending frame after the first takes
+    // as long as the one before.
+    RunningAt(100);
+    RunFrames(1);
+    const float before = scoreState.stageClock;
+    RunFrames(1);
+    const float step = scoreState.stageClock - before;
+    ASSERT_GT(step, 0.0f);
+    ASSERT_LT(step, 0.5f);
     const int shift = (ScreenH - 600) / 2;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.clock);
         HideStars();
-        RunningAt(c.clockBefore);
+        RunningAt(c.clock - step);
         const size_t runsBefore = headless::TextRuns().size();
         RunFrames(1);
-        ASSERT_EQ(scene, SceneEnding) << c.clockBefore;
+        ASSERT_EQ(scene, SceneEnding);
         const auto screen = Presented();
         const size_t runs = headless::TextRuns().size() - runsBefore;
-        EXPECT_EQ(ShowsCell(screen, imgMYGOODN, 0, 0, 300, 100, FieldX0 + 30, 100), c.phase == Field)
-            << c.clockBefore;
+        EXPECT_EQ(ShowsCell(screen, imgMYGOODN, 0, 0, 300, 100, FieldX0 + 30, 100), c.phase == Field);
         EXPECT_EQ(ShowsCell(screen, imgVNCG1, 0, 0, 440, 480, FieldX0 - 40, ScreenH - 480),
-                  c.phase == Picture1)
-            << c.clockBefore;
+                  c.phase == Picture1);
         EXPECT_EQ(ShowsCell(screen, imgVNCG2, 0, 0, 440, 480, FieldX0 - 40, ScreenH - 480),
-                  c.phase == Picture2)
-            << c.clockBefore;
+                  c.phase == Picture2);
         EXPECT_EQ(ShowsCell(screen, imgRANKING1, 0, 0, 400, 100, FieldX0 - 20, 100 + shift),
-                  c.phase == Ranking)
-            << c.clockBefore;
-        EXPECT_EQ(runs, c.phase == Credits ? 7u : 0u) << c.clockBefore;
+                  c.phase == Ranking);
+        EXPECT_EQ(runs, c.phase == Credits ? 7u : 0u);
         if (c.phase == Field) {
             EXPECT_EQ(screenread::ReadDigits(screen, screenread::LargeDigits, FieldX0, 0, 8, 20), "12345678");
         }
@@ -138,7 +148,7 @@ TEST_F(EndingTest, PhasesShowTheirPicturesInTurn) {
                       "012345678");
         }
         if (c.phase == Credits || c.phase == Stars) {
-            EXPECT_EQ(screenread::AllBlack(screen), c.phase == Stars) << c.clockBefore;
+            EXPECT_EQ(screenread::AllBlack(screen), c.phase == Stars);
         }
     }
 }

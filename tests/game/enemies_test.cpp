@@ -255,6 +255,14 @@ TEST_F(EnemiesTest, PatternTwoZigzagsRightThenLeftAndRestsUntilItsClockWraps) {
     EXPECT_EQ(xs[41], 100.0f);
     EXPECT_NEAR(e.y, 42.0f, 1e-3);
     EXPECT_EQ(e.vx, 30.0f); // the zigzag keeps the spawn's vx
+
+    // At the game's pace the clock's first frames lie below 1, and the step to the right is taken.
+    dt = 1.0f / 60;
+    e.x = 100;
+    e.patternClock = 0;
+    MoveEnemy(1, 2);
+    EXPECT_NEAR(e.patternClock, 1.0f / 6, 1e-5);
+    EXPECT_EQ(e.x, 100.5f);
 }
 
 TEST_F(EnemiesTest, PatternOneDriftsTowardsTheShipsColumnAndNeverOvershootsByMoreThanAStep) {
