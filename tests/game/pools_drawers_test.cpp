@@ -99,12 +99,12 @@ TEST_F(PoolDrawTest, AnimatedPoolStepsEveryRecordThroughItsStrip) {
     const Picture p = Use(imgVAL1, 256, 16);
     Place(pool_S2P33[0], 30, 40);
     pool_S2P33[0].frame = 15;
-    pool_S2P33[1].frame = 3; // parked: drawn off the field, but its frame steps on
+    pool_S2P33[1].frame = 14; // parked: drawn off the field, but its frame steps on to the last cell
     DrawAnimatedPool_S2P33();
     ExpectCell(30, 40, p, {240, 0, 256, 16});
     EXPECT_EQ(LitPixels(), 16 * 16);
     EXPECT_EQ(pool_S2P33[0].frame, 0);
-    EXPECT_EQ(pool_S2P33[1].frame, 4);
+    EXPECT_EQ(pool_S2P33[1].frame, 15);
 
     qeDraw::ClearBackBuffer();
     DrawAnimatedPool_S2P33();
