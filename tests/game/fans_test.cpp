@@ -215,20 +215,21 @@ TEST_F(FanTest, RingRecordsTurnThirtyDegreesByTheirIndexInThePool) {
 
 // After the reset calls 1 to 9 launch nothing, call 10 slot 0, call 350 slot 34; the count then
 // runs to 359 and wraps to 10 before the slots are tested, so call 360 is slot 0 again and slot 35
-// (record 35) never fires.
+// (record 35) never fires. Each slot fires with its own turn.
 TEST_F(FanTest, TheSpiralSequencerLaunchesASlotEveryTenCallsAndWrapsBeforeTesting) {
     struct Member {
         void (*run)();
         AimedFanBullet* records;
         PoolId id;
+        int sign; // of the slot's turn
     };
     const Member members[] = {
-        {RunSpiralStream_S1P28, pool_S1P28.data(), PoolId::S1P28},
-        {RunSpiralStream_S1P29, pool_S1P29.data(), PoolId::S1P29},
-        {RunSpiralStream_S1P30, pool_S1P30.data(), PoolId::S1P30},
-        {RunSpiralStream_S1P31, pool_S1P31.data(), PoolId::S1P31},
-        {RunSpiralStream_S1P32, pool_S1P32.data(), PoolId::S1P32},
-        {RunSpiralStream_S1P33, pool_S1P33.data(), PoolId::S1P33},
+        {RunSpiralStream_S1P28, pool_S1P28.data(), PoolId::S1P28, -1},
+        {RunSpiralStream_S1P29, pool_S1P29.data(), PoolId::S1P29, +1},
+        {RunSpiralStream_S1P30, pool_S1P30.data(), PoolId::S1P30, -1},
+        {RunSpiralStream_S1P31, pool_S1P31.data(), PoolId::S1P31, +1},
+        {RunSpiralStream_S1P32, pool_S1P32.data(), PoolId::S1P32, +1},
+        {RunSpiralStream_S1P33, pool_S1P33.data(), PoolId::S1P33, -1},
     };
     for (const Member& m : members) {
         SCOPED_TRACE(Pool(m.id).name);
@@ -238,6 +239,7 @@ TEST_F(FanTest, TheSpiralSequencerLaunchesASlotEveryTenCallsAndWrapsBeforeTestin
             for (int i = 0; i < 36; ++i)
                 if (m.records[i].active != 0) {
                     fired.emplace_back(call, i);
+                    EXPECT_EQ(m.records[i].angle, float(i * (m.sign * 10 * Deg))) << "record " << i;
                     m.records[i].active = 0;
                 }
             if (call == 359) {
