@@ -179,6 +179,20 @@ TEST_F(ShellTest, CloseShutsDownOnceAndEndsTheLoop) {
     EXPECT_EQ(fakeGame.sceneCalls[SceneTitle], 0); // no frame after the shutdown
 }
 
+// The close box marks the close as received before it shuts down, so the shutdown posts no
+// close of its own: the window is destroyed once and only the quit follows.
+TEST_F(ShellTest, TheCloseBoxShutsDownWithoutPostingAnotherClose) {
+    StartUp();
+    ASSERT_EQ(quitState, 0);
+    EXPECT_EQ(qeSystem::WindowProc(WM_CLOSE, 0, 0), 0);
+    EXPECT_EQ(quitState, 2);
+    EXPECT_EQ(headless::Window().destroyCount, 1);
+    Message m;
+    ASSERT_TRUE(plat::PeekMessage(m));
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_FALSE(plat::PeekMessage(m));
+}
+
 TEST_F(ShellTest, CloseAfterShutdownOnlyDestroysTheWindow) {
     StartUp();
     qeSystem::Shutdown(); // as Esc does: posts WM_CLOSE
