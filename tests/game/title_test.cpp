@@ -63,6 +63,7 @@ TEST_F(TitleTest, ControlKeysAreConsumed) {
     RunFrames(1);
     EXPECT_EQ(playerState.mouseControl, 0);
     EXPECT_EQ(playerState.keyboardControl, 1);
+    EXPECT_EQ(lastKey, 0);
 }
 
 TEST_F(TitleTest, ShortTapReleasedBeforeTheNextFrameIsNotSeen) {
