@@ -1,40 +1,29 @@
 // What a sound buffer accepts: the sample encodings, channel counts, rates and sizes that both
 // backends take, and everything around their edges that they refuse.
 #include "platform/common/sample_format.h"
+#include "support/sound_files.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <vector>
 
 namespace {
 
 // A format block: the 18-byte header, and for the extensible kind its 22 extra bytes naming a
-// plain tag as its sub-format.
-std::vector<uint8_t> Format(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits,
-                            uint16_t subTag = 0, uint16_t extraSize = 22, bool standardTail = true) {
-    std::vector<uint8_t> bytes(sizeof(plat::WaveFormatEx) + (tag == plat::WaveFormatExtensible ? 22 : 0));
-    plat::WaveFormatEx f{};
-    f.formatTag = tag;
-    f.channels = channels;
-    f.samplesPerSec = rate;
-    f.blockAlign = uint16_t(channels * bits / 8);
-    f.avgBytesPerSec = rate * f.blockAlign;
-    f.bitsPerSample = bits;
-    f.extraSize = tag == plat::WaveFormatExtensible ? extraSize : 0;
-    std::memcpy(bytes.data(), &f, sizeof f);
-    if (tag == plat::WaveFormatExtensible) {
-        uint8_t* extra = bytes.data() + sizeof f;
-        extra[0] = uint8_t(bits); // valid bits
-        const uint8_t tail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                  0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-        extra[6] = uint8_t(subTag);
-        extra[7] = uint8_t(subTag >> 8);
-        std::memcpy(extra + 8, tail, sizeof tail);
-        if (!standardTail)
-            extra[21] ^= 1;
+// plain tag as its sub-format (with `extraSize` as the size the header gives them).
+sound_files::Bytes Format(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, uint16_t subTag = 0,
+                          uint16_t extraSize = 22, bool standardTail = true) {
+    sound_files::Bytes bytes = sound_files::FmtBody(tag, channels, rate, bits);
+    if (tag != plat::WaveFormatExtensible) {
+        sound_files::Put16(bytes, 0);
+        return bytes;
     }
+    sound_files::Put16(bytes, extraSize);
+    const sound_files::Bytes extra = sound_files::ExtensibleExtra(subTag, bits);
+    bytes.insert(bytes.end(), extra.begin(), extra.end());
+    if (!standardTail)
+        bytes.back() ^= 1;
     return bytes;
 }
 

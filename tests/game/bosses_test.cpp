@@ -388,13 +388,16 @@ class BossPictureTest : public drawtest::DisplayTest {
     }
 
     // Loads a strip of solid w x h cells into the handle for the test's length; returns its tag.
-    int Use(int& handle, int cells, int w, int h) {
+    // Loads a w x h picture of pixel(tag, x) into the handle; returns the picture's tag.
+    template <class Pixel> int UsePicture(int& handle, int w, int h, Pixel pixel) {
         const int tag = ++loaded;
-        handle =
-            LoadPicture("IMAGE/B" + std::to_string(tag) + ".BMP",
-                        drawtest::MakePicture(cells * w, h, [&](int x, int) { return Colour(tag, x / w); }));
+        handle = LoadPicture("IMAGE/B" + std::to_string(tag) + ".BMP",
+                             drawtest::MakePicture(w, h, [&](int x, int) { return pixel(tag, x); }));
         EXPECT_GT(handle, 0);
         return tag;
+    }
+    int Use(int& handle, int cells, int w, int h) {
+        return UsePicture(handle, cells * w, h, [w](int tag, int x) { return Colour(tag, x / w); });
     }
 
     std::vector<std::pair<int*, int>> saved;
@@ -422,13 +425,9 @@ TEST_F(BossPictureTest, WarningIsDrawnWhereItWasBeforeItRises) {
 // in its own ten columns, so a second picture drawn over the first would show in its columns.
 TEST_F(BossPictureTest, PictureFollowsTheDamageState) {
     const auto useBand = [this](int& handle, int index, int w, int h) {
-        const int tag = ++loaded;
-        handle = LoadPicture("IMAGE/B" + std::to_string(tag) + ".BMP",
-                             drawtest::MakePicture(w, h, [&](int x, int) {
-                                 return x / 10 == index ? Colour(tag, 0) : 0u; // 0: the colour key
-                             }));
-        EXPECT_GT(handle, 0);
-        return tag;
+        return UsePicture(handle, w, h, [index](int tag, int x) {
+            return x / 10 == index ? Colour(tag, 0) : 0u; // 0: the colour key
+        });
     };
     int one[1], two[4], three[4];
     one[0] = useBand(imgBOSS11, 0, 440, 360);

@@ -136,8 +136,7 @@ TEST_F(CollisionTest, ShotsHitSmallEnemiesInsideTheirInclusiveBoxAndFlyOn) {
 TEST_F(CollisionTest, AShotHitsTheEnemyOfEverySlot) {
     for (bool rear : {false, true})
         for (int slot = 0; slot < SmallEnemyCount; ++slot) {
-            for (SmallEnemy& e : smallEnemies)
-                e = SmallEnemy{};
+            smallEnemies.fill(SmallEnemy{});
             PlaceEnemy(slot, 100, 300);
             Shot(rear, 120, 320);
             ResolveHits();
