@@ -29,6 +29,12 @@ class RealAudioTest : public testing::Test {
         setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
         qeSystem::ResetShellState();
     }
+    // Also after a failed check, so that the next test opens the device on its own file.
+    void TearDown() override {
+        qeSound::StopMidi();
+        qeSound::ReleaseSound();
+        plat::DestroyMainWindow();
+    }
     TempDir out;
     std::string output;
     sdl_real::DataDir data;
@@ -64,6 +70,39 @@ TEST_F(RealAudioTest, ASamplePlaysAtItsOwnPitch) {
     for (size_t f = 1; f < frames; ++f)
         crossings += (heard[start + 2 * f - 2] < 0) != (heard[start + 2 * f] < 0);
     EXPECT_NEAR(crossings, 176, 6);
+}
+
+TEST_F(RealAudioTest, ASampleAlreadyInTheDevicesFormatPlaysAsItIs) {
+    // 16-bit stereo at the output rate needs no conversion; the tone is on the left only.
+    std::vector<int16_t> left = Sine(441, 0.3, OutputRate, 12000);
+    Bytes frames;
+    for (int16_t s : left) {
+        Put16(frames, uint16_t(s));
+        Put16(frames, 0);
+    }
+    WriteFile(data.Full("SOUND/SAME.WAV"), Riff({Pcm(2, OutputRate, 16), Chunk("data", frames)}));
+    ASSERT_EQ(qeSound::InitSound(), 1);
+    qeSound::ClearSoundTable();
+    int tone = qeSound::LoadObject(data.Relative("SOUND/SAME.WAV").c_str(), 1);
+    ASSERT_EQ(tone, 0);
+    qeSound::PlayObject(tone, -1);
+    sdl_real::Heard watch(output);
+    ASSERT_TRUE(sdl_real::WaitUntil(
+        [&] {
+            int64_t first = watch.FirstLoud(500);
+            return first >= 0 && watch.FramesWritten() >= first + OutputRate / 4;
+        },
+        [] {}))
+        << "the tone was never heard";
+    qeSound::ReleaseSound();
+    std::vector<int16_t> heard = sdl_real::ReadOutput(output);
+    int leftPeak = 0, rightPeak = 0;
+    for (size_t i = 0; i + 1 < heard.size(); i += 2) {
+        leftPeak = std::max(leftPeak, std::abs(int(heard[i])));
+        rightPeak = std::max(rightPeak, std::abs(int(heard[i + 1])));
+    }
+    EXPECT_GT(leftPeak, 10000);
+    EXPECT_EQ(rightPeak, 0);
 }
 
 TEST_F(RealAudioTest, OverlappingCopiesSoundTogether) {

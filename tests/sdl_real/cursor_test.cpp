@@ -66,6 +66,27 @@ TEST_F(RealCursorTest, TheRectangleIsAskedForAgainWhenFocusComesBack) {
     EXPECT_TRUE(SDL_GetWindowFlags(window_) & SDL_WINDOW_MOUSE_GRABBED);
 }
 
+TEST_F(RealCursorTest, TheCursorShowsWhileItsCounterIsNotBelowZero) {
+    // The counter goes up and down by one a call; bring it to 0 from wherever it stands.
+    int count = plat::ShowCursor(true);
+    while (count > 0)
+        count = plat::ShowCursor(false);
+    while (count < 0)
+        count = plat::ShowCursor(true);
+    ASSERT_EQ(count, 0);
+    const struct {
+        bool show;
+        int count;
+        int shown;
+    } steps[] = {{false, -1, SDL_DISABLE}, {false, -2, SDL_DISABLE}, {true, -1, SDL_DISABLE},
+                 {true, 0, SDL_ENABLE},    {true, 1, SDL_ENABLE},    {false, 0, SDL_ENABLE}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.count);
+        EXPECT_EQ(plat::ShowCursor(s.show), s.count);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), s.shown);
+    }
+}
+
 TEST_F(RealCursorTest, ShutdownLetsTheCursorGo) {
     qeSystem::ConfineCursorRect(0, 0, 360, 600);
     ASSERT_NE(SDL_GetWindowMouseRect(window_), nullptr);

@@ -66,7 +66,8 @@ TEST_F(RealEventsTest, KeysBecomeKeyMessagesWithTheirVirtualKeyCodes) {
         SDL_Keycode sym;
         int vk;
         Uint16 mod = KMOD_NONE;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {SDLK_LEFT, VK_LEFT},
         {SDLK_UP, VK_UP},
         {SDLK_RIGHT, VK_RIGHT},
@@ -75,23 +76,10 @@ TEST_F(RealEventsTest, KeysBecomeKeyMessagesWithTheirVirtualKeyCodes) {
         {SDLK_RSHIFT, VK_SHIFT},
         {SDLK_LCTRL, VK_CONTROL},
         {SDLK_RCTRL, VK_CONTROL},
-        {SDLK_a, 'A'},
-        {SDLK_y, 'Y'},
-        {SDLK_z, 'Z'},
-        {SDLK_0, '0'},
-        {SDLK_9, '9'},
-        {SDLK_F1, VK_F1},
-        {SDLK_F3, VK_F3},
-        {SDLK_F12, VK_F12},
         {SDLK_RETURN, VK_RETURN},
         {SDLK_ESCAPE, VK_ESCAPE},
         {SDLK_SPACE, VK_SPACE},
         // The rest of the keyboard, so that every key down reaches the hot-key handler.
-        {SDLK_b, 'B'},
-        {SDLK_q, 'Q'},
-        {SDLK_5, '5'},
-        {SDLK_F13, 0x7C},
-        {SDLK_F24, 0x87},
         {SDLK_BACKSPACE, 0x08},
         {SDLK_TAB, 0x09},
         {SDLK_KP_ENTER, VK_RETURN},
@@ -107,9 +95,6 @@ TEST_F(RealEventsTest, KeysBecomeKeyMessagesWithTheirVirtualKeyCodes) {
         {SDLK_LGUI, 0x5B},
         {SDLK_RGUI, 0x5C},
         {SDLK_APPLICATION, 0x5D},
-        {SDLK_KP_0, 0x60, KMOD_NUM},
-        {SDLK_KP_5, 0x65, KMOD_NUM},
-        {SDLK_KP_9, 0x69, KMOD_NUM},
         {SDLK_KP_PERIOD, 0x6E, KMOD_NUM},
         {SDLK_KP_0, 0x2D},
         {SDLK_KP_1, 0x23},
@@ -140,6 +125,23 @@ TEST_F(RealEventsTest, KeysBecomeKeyMessagesWithTheirVirtualKeyCodes) {
         {SDLK_RIGHTBRACKET, 0xDD},
         {SDLK_QUOTE, 0xDE},
     };
+    // Letters and digits are their own characters; F1 to F24 run from 0x70, the keypad's digits
+    // with Num Lock from 0x60.
+    for (int i = 0; i < 26; ++i)
+        cases.push_back({SDLK_a + i, 'A' + i});
+    for (int i = 0; i < 10; ++i)
+        cases.push_back({SDLK_0 + i, '0' + i});
+    const SDL_Keycode functionKeys[] = {SDLK_F1,  SDLK_F2,  SDLK_F3,  SDLK_F4,  SDLK_F5,  SDLK_F6,
+                                        SDLK_F7,  SDLK_F8,  SDLK_F9,  SDLK_F10, SDLK_F11, SDLK_F12,
+                                        SDLK_F13, SDLK_F14, SDLK_F15, SDLK_F16, SDLK_F17, SDLK_F18,
+                                        SDLK_F19, SDLK_F20, SDLK_F21, SDLK_F22, SDLK_F23, SDLK_F24};
+    for (int i = 0; i < 24; ++i)
+        if (i != 9) // F10 is a system key (below)
+            cases.push_back({functionKeys[i], 0x70 + i});
+    const SDL_Keycode padDigits[] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
+                                     SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
+    for (int i = 0; i < 10; ++i)
+        cases.push_back({padDigits[i], 0x60 + i, KMOD_NUM});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + (c.mod & KMOD_NUM ? " with Num Lock" : ""));
         Key(SDL_KEYDOWN, c.sym, c.mod);
@@ -212,6 +214,38 @@ TEST_F(RealEventsTest, MovesAreReportedOnlyOverTheClientArea) {
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].lParam, MakeLParam(0, 0));
     EXPECT_EQ(got[1].lParam, MakeLParam(359, 599));
+}
+
+TEST_F(RealEventsTest, WindowEventsBecomeTheirMessages) {
+    struct Case {
+        Uint8 event; // a window event, or 0 for SDL's quit
+        uint32_t message;
+        uintptr_t wParam;
+        intptr_t lParam;
+    } cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_GAINED, WM_ACTIVATEAPP, 1, 0},
+        {SDL_WINDOWEVENT_FOCUS_LOST, WM_ACTIVATEAPP, 0, 0},
+        {SDL_WINDOWEVENT_ENTER, WM_SETCURSOR, 0, 0},
+        {SDL_WINDOWEVENT_MOVED, WM_MOVE, 0, MakeLParam(-20, 300)},
+        {SDL_WINDOWEVENT_CLOSE, WM_CLOSE, 0, 0},
+        {0, WM_CLOSE, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.event));
+        SDL_Event e{};
+        e.type = c.event ? SDL_WINDOWEVENT : SDL_QUIT;
+        e.window.event = c.event;
+        e.window.data1 = -20;
+        e.window.data2 = 300;
+        SDL_PushEvent(&e);
+        Message m;
+        ASSERT_TRUE(plat::PeekMessage(m));
+        EXPECT_EQ(m.message, c.message);
+        EXPECT_EQ(m.wParam, c.wParam);
+        EXPECT_EQ(m.lParam, c.lParam);
+        EXPECT_FALSE(plat::PeekMessage(m));
+    }
+    plat::ClipCursor(nullptr); // focus coming back asks for the confinement again
 }
 
 TEST(RealWarningBox, WithoutADisplayTheTextGoesToStandardErrorAndTheGameGoesOn) {

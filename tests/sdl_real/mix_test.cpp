@@ -46,6 +46,12 @@ class RealMixTest : public testing::Test {
                                        std::filesystem::copy_options::overwrite_existing);
         }
     }
+    // Also after a failed check, so that a later test opens the device on its own file.
+    void TearDown() override {
+        qeSound::StopMidi();
+        qeSound::ReleaseSound();
+        plat::DestroyMainWindow();
+    }
     TempDir out;
     std::string output;
     sdl_real::DataDir data;
