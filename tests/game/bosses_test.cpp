@@ -523,7 +523,8 @@ TEST_F(BossPictureTest, RocksFallAtTheirPointsInTheCurrentCell) {
 // their cell and are placed again around the boss.
 TEST_F(BossPictureTest, DamageBurstsInTheirBandsOnly) {
     const int blast = Use(imgBBAK1B, 4, 160, 160);
-    for (float h : {530.0f, 500.0f, 470.0f, 330.0f, 270.0f, 180.0f, 150.0f, 120.0f, 1000.0f, 50.0f}) {
+    for (float h : {531.0f, 530.0f, 500.0f, 471.0f, 470.0f, 331.0f, 330.0f, 271.0f, 270.0f, 181.0f, 180.0f,
+                    150.0f, 121.0f, 120.0f, 1000.0f, 50.0f}) {
         for (const BossCalls* k : {&One, &Two, &Three}) {
             SCOPED_TRACE(std::string(k->name) + " at " + std::to_string(h));
             ResetEnemyObjects();

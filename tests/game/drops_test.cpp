@@ -20,9 +20,9 @@ class DropsTest : public FieldTest {
 };
 
 TEST_F(DropsTest, APowerUpFallsFromARandomColumnAtARandomSpeedAndCountsItsDrop) {
-    plat::SeedRandom(5);
+    plat::SeedRandom(4242);
     int column = plat::Random(), speed = plat::Random();
-    plat::SeedRandom(5);
+    plat::SeedRandom(4242);
     powerUpItem.picked = 1;
     SpawnPowerUp();
     const PowerUpItem& p = powerUpItem;
@@ -123,9 +123,9 @@ TEST_F(DropsTest, TheItemIsDrawnUntilTheFrameThatSettlesItsPickup) {
 
 TEST_F(DropsTest, AnExplodingEnemyDropsItsSlotsCoinFromItsPositionOnlyWhileThatCoinIsFree) {
     PlaceEnemy(8, 100, 200);
-    plat::SeedRandom(9);
+    plat::SeedRandom(31337);
     int speed = plat::Random();
-    plat::SeedRandom(9);
+    plat::SeedRandom(31337);
     droppedCoins[8].collected = 1;
     droppedCoins[8].sparkleFrame = 6;
     DropCoin(8);

@@ -153,6 +153,22 @@ TEST_F(EndingTest, PhasesShowTheirPicturesInTurn) {
     }
 }
 
+// Stars that fall past the bottom come back at the ending's own speeds, 80 to 159.
+TEST_F(EndingTest, StarsRespawnAtTheEndingsSpeeds) {
+    HideStars();
+    stars[5] = {3, 100, float(ScreenH) + 10, 0, 0};
+    RunningAt(300);
+    plat::SeedRandom(2024);
+    RunFrames(1);
+    plat::SeedRandom(2024);
+    const int kind = plat::Random() % 7;
+    const int x = plat::Random() % 640;
+    const int y = -(plat::Random() % 50);
+    const int speed = 80 + plat::Random() % 80;
+    EXPECT_EQ((std::tuple{stars[5].kind, stars[5].x, stars[5].y, stars[5].fallSpeed}),
+              (std::tuple{kind, float(x), float(y), float(speed)}));
+}
+
 TEST_F(EndingTest, CreditLinesAreWhiteOnDarkBlueDownTheField) {
     RunningAt(900);
     const size_t runsBefore = headless::TextRuns().size();

@@ -4,6 +4,7 @@
 #include "engine/sound.h"
 #include "game/backgrounds.h"
 #include "game/bosses.h"
+#include "game/drops.h"
 #include "game/enemies.h"
 #include "game/scenes.h"
 #include "platform/clock.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -116,6 +118,11 @@ TEST_F(ResetTest, TStopsTheMusicAndResetsTheEnemies) {
     smallEnemies[9].active = 1;
     smallEnemies[9].x = 120;
     smallEnemies[9].y = 200;
+    // The first and last coin of each coin array, as a frame could leave them.
+    const Coin busy{100, 200, 150, 1, 1, 2, 5};
+    droppedCoins.front() = droppedCoins.back() = busy;
+    for (auto& coins : stageCoins)
+        coins.front() = coins.back() = busy;
 
     OnHotKey('T');
     EXPECT_EQ(StopCommands(), 1);
@@ -147,6 +154,17 @@ TEST_F(ResetTest, TStopsTheMusicAndResetsTheEnemies) {
     EXPECT_EQ(smallEnemies[9].active, 0);
     EXPECT_EQ(smallEnemies[9].x, ParkX);
     EXPECT_EQ(smallEnemies[9].y, ParkY);
+    const Coin parked{ParkX, ParkY, 0, 0, 0, 0, 0};
+    auto same = [](const Coin& a, const Coin& b) {
+        return std::tuple{a.x, a.y, a.fallSpeed, a.active, a.collected, a.sparkleLoops, a.sparkleFrame} ==
+               std::tuple{b.x, b.y, b.fallSpeed, b.active, b.collected, b.sparkleLoops, b.sparkleFrame};
+    };
+    EXPECT_TRUE(same(droppedCoins.front(), parked));
+    EXPECT_TRUE(same(droppedCoins.back(), parked));
+    for (const auto& coins : stageCoins) {
+        EXPECT_TRUE(same(coins.front(), parked));
+        EXPECT_TRUE(same(coins.back(), parked));
+    }
 }
 
 // Esc stops the music and sets wait slot 1 to a second from now before the shutdown.

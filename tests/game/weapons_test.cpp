@@ -91,6 +91,24 @@ TEST_F(WeaponsTest, EachControlIsOneSequencerStepSoTwoControlsFireTwiceAsFast) {
     }
 }
 
+TEST_F(WeaponsTest, TheSequencersVolleyFillsTheSameRecordOfEveryBand) {
+    powerUpItem.poweredUp = 1;
+    Hold(VK_SHIFT);
+    Hold(VK_CONTROL);
+    ShipFrame();
+    ShipFrames(4); // the first volley, number 1
+    for (int band = 0; band < MainShotCount / ShotBand; ++band)
+        EXPECT_EQ(mainShots[size_t(1 + ShotBand * band)].active, 1) << "main band " << band;
+    for (int band = 0; band < RearShotCount / ShotBand; ++band)
+        EXPECT_EQ(rearShots[size_t(1 + ShotBand * band)].active, 1) << "rear band " << band;
+    int active = 0;
+    for (const PlayerShot& s : mainShots)
+        active += s.active;
+    for (const PlayerShot& s : rearShots)
+        active += s.active;
+    EXPECT_EQ(active, (MainShotCount + RearShotCount) / ShotBand);
+}
+
 TEST_F(WeaponsTest, AVolleyLeavesARecordInFlightAlone) {
     powerUpItem.poweredUp = 1;
     mainShots[1] = PlayerShot{7, 9, 3, 5, 1};
@@ -281,8 +299,11 @@ TEST_F(WeaponsTest, EveryBandOfBothArraysIsPlacedAndFliesByItsRule) {
 }
 
 TEST_F(WeaponsTest, ShotsEndWhenTheyLeaveTheScreen) {
-    mainShots[2] = PlayerShot{100, -55, 0, 10, 1};
-    EXPECT_FALSE(MovePlayerShot_Main(2));
+    mainShots[1] = PlayerShot{100, -50, 0, 10, 1};
+    EXPECT_TRUE(MovePlayerShot_Main(1)); // at y -60 it still flies
+    EXPECT_EQ(mainShots[1].y, -60);
+    mainShots[2] = PlayerShot{100, -51, 0, 10, 1};
+    EXPECT_FALSE(MovePlayerShot_Main(2)); // at y -61 it has gone
     EXPECT_EQ((std::array{mainShots[2].x, mainShots[2].y, mainShots[2].active}), (std::array{5000, 5000, 0}));
 
     rearShots[80] = PlayerShot{100, ScreenH - 10, 0, 10, 1};
@@ -290,8 +311,10 @@ TEST_F(WeaponsTest, ShotsEndWhenTheyLeaveTheScreen) {
     EXPECT_FALSE(MovePlayerShot_Rear(80));
     EXPECT_EQ(rearShots[80].y, 5000);
 
-    rearShots[3] = PlayerShot{100, -55, 0, 10, 1};
-    EXPECT_FALSE(MovePlayerShot_Rear(3));
+    rearShots[3] = PlayerShot{100, -50, 0, 10, 1};
+    EXPECT_TRUE(MovePlayerShot_Rear(3));
+    rearShots[4] = PlayerShot{100, -51, 0, 10, 1};
+    EXPECT_FALSE(MovePlayerShot_Rear(4));
 }
 
 TEST_F(WeaponsTest, TheLaserRunsAnEightyOneStepCycleOnlyWhilePoweredUp) {
