@@ -40,7 +40,6 @@ void CloseSoundDevice();
 int CreateSoundBuffer(const WaveFormatEx* format, const uint8_t* samples, uint32_t size);
 // Stops the buffer, rewinds it and plays it once from the start.
 void PlaySoundBuffer(int buffer);
-void StopSoundBuffer(int buffer);
 // Stops and frees the buffer; later calls with it do nothing.
 void ReleaseSoundBuffer(int buffer);
 

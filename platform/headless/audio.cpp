@@ -155,11 +155,6 @@ void PlaySoundBuffer(int buffer) {
     }
 }
 
-void StopSoundBuffer(int buffer) {
-    if (auto* r = Live(buffer))
-        ++r->stops;
-}
-
 void ReleaseSoundBuffer(int buffer) {
     if (auto* r = Live(buffer)) {
         ++r->stops;

@@ -97,11 +97,6 @@ void PlaySoundBuffer(int buffer) {
         Mix_PlayChannel(buffer - 1, chunk, 0); // a channel that is still playing starts over
 }
 
-void StopSoundBuffer(int buffer) {
-    if (Chunk(buffer))
-        Mix_HaltChannel(buffer - 1);
-}
-
 void ReleaseSoundBuffer(int buffer) {
     if (Mix_Chunk* chunk = Chunk(buffer)) {
         Mix_HaltChannel(buffer - 1);

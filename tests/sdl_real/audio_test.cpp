@@ -6,6 +6,7 @@
 #include "sdl_real/sdl_real.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -103,6 +104,38 @@ TEST_F(RealAudioTest, ASampleAlreadyInTheDevicesFormatPlaysAsItIs) {
     }
     EXPECT_GT(leftPeak, 10000);
     EXPECT_EQ(rightPeak, 0);
+}
+
+TEST_F(RealAudioTest, ACopyPlaysOnceOnItsOwnChannel) {
+    WriteFile(data.Full("SOUND/BLIP.WAV"), Wave16(Sine(441, 0.1, 22050, 12000), 22050));
+    ASSERT_EQ(qeSound::InitSound(), 1);
+    qeSound::ClearSoundTable();
+    ASSERT_EQ(qeSound::LoadObject(data.Relative("SOUND/BLIP.WAV").c_str(), 2), 0);    // buffers 1 and 2
+    const int blip = qeSound::LoadObject(data.Relative("SOUND/BLIP.WAV").c_str(), 1); // buffer 3
+    ASSERT_EQ(blip, 1);
+    qeSound::PlayObject(blip, -1);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(Mix_Playing(2), 1);
+    sdl_real::Heard watch(output);
+    ASSERT_TRUE(sdl_real::WaitUntil(
+        [&] {
+            int64_t first = watch.FirstLoud(500);
+            return first >= 0 && watch.FramesWritten() >= first + OutputRate / 2;
+        },
+        [] {}))
+        << "the sample was never heard";
+    qeSound::ReleaseSound();
+    // Loud for its tenth of a second, and not again.
+    std::vector<int16_t> heard = sdl_real::ReadOutput(output);
+    int64_t first = -1, last = -1;
+    for (size_t i = 0; i < heard.size(); ++i)
+        if (std::abs(int(heard[i])) > 500) {
+            last = int64_t(i / 2);
+            if (first < 0)
+                first = last;
+        }
+    EXPECT_GT(last - first, OutputRate * 8 / 100);
+    EXPECT_LT(last - first, OutputRate * 11 / 100);
 }
 
 TEST_F(RealAudioTest, OverlappingCopiesSoundTogether) {

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb, checks its window, checks that a second copy exits at once
-# with status 0, then ends it with Esc typed into its window and checks status 0; starts it again
-# and closes it through its window, again with status 0.
+# with status 0 and brings the first copy's window to the front, then ends it with Esc typed into
+# its window and checks status 0; starts it again and closes it through its window, again with
+# status 0.
 #
 # Start-up (loading every picture, far slower under a sanitizer on a busy machine) is only ever
 # waited for, up to a generous bound; nothing here is timed.
 set -u
 build=$1
-xclose=$2
+xwin=$2
 caption="VORNA SKARDEN SF SHOOTING VERSION2"
 bound=180 # seconds that any one wait may take before the test gives up
 work=$(mktemp -d)
 export SDL_AUDIODRIVER=dummy
 cleanup() {
   [ -n "${game:-}" ] && kill -9 "$game" 2>/dev/null
+  [ -n "${cover:-}" ] && kill "$cover" 2>/dev/null
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
@@ -68,11 +70,27 @@ start_game
 geometry=$(timeout 10 xdotool getwindowgeometry "$window" | grep Geometry | awk '{print $2}')
 [ "$geometry" = "360x600" ] || fail "client area is $geometry, not 360x600"
 
+# Another window over the game's; the second copy brings the game's window back to the front.
+"$xwin" cover &
+cover=$!
+deadline=$((SECONDS + bound))
+while timeout 10 "$xwin" ontop "$caption"; do
+  [ $SECONDS -lt $deadline ] || fail "the covering window did not show"
+  sleep 0.1
+done
 timeout $bound "$build/skarden-360x600" >"$work/second.log" 2>&1
 status=$?
 [ $status -eq 0 ] || { cat "$work/second.log" >&2; fail "second copy ended with status $status"; }
 kill -0 "$game" 2>/dev/null || fail "the first copy ended when the second started"
 [ "$(timeout 10 xdotool search --name "^$caption\$" | wc -l)" -eq 1 ] || fail "a second window opened"
+deadline=$((SECONDS + bound))
+until timeout 10 "$xwin" ontop "$caption"; do
+  [ $SECONDS -lt $deadline ] || fail "the second copy did not bring the first one's window to the front"
+  sleep 0.1
+done
+kill "$cover"
+wait "$cover" 2>/dev/null
+cover=
 
 # Esc typed on the keyboard while the game's window has the focus.
 # Asked again until the server reports it: no call here may wait without a bound.
@@ -86,6 +104,6 @@ timeout 10 xdotool key Escape || fail "could not type Esc"
 expect_end "Esc"
 
 start_game
-timeout 30 "$xclose" "$caption" || fail "could not ask the window to close"
+timeout 30 "$xwin" close "$caption" || fail "could not ask the window to close"
 expect_end "its window was closed"
 echo "smoke: ok"

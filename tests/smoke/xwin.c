@@ -1,0 +1,113 @@
+/* What a window manager and a player would do to the game's window, for the smoke test.
+     xwin close <title>   asks the window to close, as a close box does: a WM_DELETE_WINDOW message
+     xwin cover           maps a plain window over the whole screen and keeps it until killed
+     xwin ontop <title>   exit status 0 when the window is the topmost mapped window, 1 when not
+   Exit status 1 also when no window has the title, 2 on a usage or display error. */
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+static Window find(Display* d, Window w, const char* title) {
+    char* name = NULL;
+    if (XFetchName(d, w, &name) && name) {
+        int match = strcmp(name, title) == 0;
+        XFree(name);
+        if (match)
+            return w;
+    }
+    Window root, parent, *children = NULL;
+    unsigned int n = 0;
+    Window found = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n && !found; ++i)
+            found = find(d, children[i], title);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+static int close_window(Display* d, const char* title) {
+    Window w = find(d, DefaultRootWindow(d), title);
+    if (!w)
+        return 1;
+    XEvent e;
+    memset(&e, 0, sizeof e);
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XFlush(d);
+    return 0;
+}
+
+static int cover(Display* d) {
+    int s = DefaultScreen(d);
+    Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, (unsigned)DisplayWidth(d, s),
+                                   (unsigned)DisplayHeight(d, s), 0, 0, BlackPixel(d, s));
+    XStoreName(d, w, "cover");
+    XMapRaised(d, w);
+    XFlush(d);
+    for (;;)
+        pause();
+    return 0;
+}
+
+/* The top-level window (a child of the root) that holds w. */
+static Window top_level(Display* d, Window w) {
+    for (;;) {
+        Window root, parent, *children = NULL;
+        unsigned int n = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &n))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return w;
+        w = parent;
+    }
+}
+
+static int on_top(Display* d, const char* title) {
+    Window w = find(d, DefaultRootWindow(d), title);
+    if (!w)
+        return 1;
+    w = top_level(d, w);
+    Window root, parent, *children = NULL;
+    unsigned int n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n))
+        return 1;
+    Window top = 0; /* the children come bottom to top */
+    for (unsigned int i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+            top = children[i];
+    }
+    if (children)
+        XFree(children);
+    return top == w ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    int ok = (argc == 3 && (!strcmp(argv[1], "close") || !strcmp(argv[1], "ontop"))) ||
+             (argc == 2 && !strcmp(argv[1], "cover"));
+    if (!ok) {
+        fprintf(stderr, "usage: xwin close <title> | xwin cover | xwin ontop <title>\n");
+        return 2;
+    }
+    Display* d = XOpenDisplay(NULL);
+    if (!d) {
+        fprintf(stderr, "xwin: no display\n");
+        return 2;
+    }
+    int status = !strcmp(argv[1], "cover")   ? cover(d)
+                 : !strcmp(argv[1], "close") ? close_window(d, argv[2])
+                                             : on_top(d, argv[2]);
+    XCloseDisplay(d);
+    return status;
+}
