@@ -17,9 +17,9 @@ class EnemiesTest : public FieldTest {
 };
 
 TEST_F(EnemiesTest, ASpawnDrawsColumnVariantAndSpeedsInThatOrderIntoAFreeSlotOnly) {
-    plat::SeedRandom(77);
+    plat::SeedRandom(4242);
     int column = plat::Random(), variant = plat::Random(), fall = plat::Random(), side = plat::Random();
-    plat::SeedRandom(77);
+    plat::SeedRandom(4242);
     SmallEnemy& e = smallEnemies[3];
     e.patternClock = 12;
     e.circleAngle = 2;
