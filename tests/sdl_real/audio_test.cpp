@@ -36,34 +36,49 @@ class RealAudioTest : public testing::Test {
         qeSound::ReleaseSound();
         plat::DestroyMainWindow();
     }
+    // Waits until a sample has sounded and `frames` more were written after its first loud
+    // frame; that frame, or -1 when nothing was heard.
+    int64_t HeardFor(int64_t frames) {
+        sdl_real::Heard watch(output);
+        const bool heard = sdl_real::WaitUntil(
+            [&] {
+                int64_t first = watch.FirstLoud(500);
+                return first >= 0 && watch.FramesWritten() >= first + frames;
+            },
+            [] {});
+        return heard ? watch.FirstLoud(500) : -1;
+    }
+    // Writes the sample, loads it as the only sound, plays it and waits as HeardFor does; what was
+    // heard, with the first loud frame in `first` (-1 when nothing was).
+    std::vector<int16_t> PlayAlone(const char* file, const Bytes& wave, int64_t frames, int64_t& first) {
+        WriteFile(data.Full(file), wave);
+        first = -1;
+        if (qeSound::InitSound() != 1)
+            return {};
+        qeSound::ClearSoundTable();
+        const int handle = qeSound::LoadObject(data.Relative(file).c_str(), 1);
+        if (handle != 0)
+            return {};
+        qeSound::PlayObject(handle, -1);
+        first = HeardFor(frames);
+        qeSound::ReleaseSound();
+        return sdl_real::ReadOutput(output);
+    }
     TempDir out;
     std::string output;
     sdl_real::DataDir data;
 };
 
 TEST_F(RealAudioTest, ASamplePlaysAtItsOwnPitch) {
-    WriteFile(data.Full("SOUND/TONE.WAV"), Wave16(Sine(441, 0.3, 22050, 12000), 22050));
-    ASSERT_EQ(qeSound::InitSound(), 1);
-    qeSound::ClearSoundTable();
-    int tone = qeSound::LoadObject(data.Relative("SOUND/TONE.WAV").c_str(), 2);
-    ASSERT_EQ(tone, 0);
-    qeSound::PlayObject(tone, -1);
     // Ready once the tone has started and a quarter of a second of it has been written.
-    sdl_real::Heard watch(output);
-    ASSERT_TRUE(sdl_real::WaitUntil(
-        [&] {
-            int64_t first = watch.FirstLoud(500);
-            return first >= 0 && watch.FramesWritten() >= first + OutputRate / 4;
-        },
-        [] {}))
-        << "the tone was never heard";
-    qeSound::ReleaseSound();
-
-    std::vector<int16_t> heard = sdl_real::ReadOutput(output);
+    int64_t first = -1;
+    std::vector<int16_t> heard =
+        PlayAlone("SOUND/TONE.WAV", Wave16(Sine(441, 0.3, 22050, 12000), 22050), OutputRate / 4, first);
+    ASSERT_GE(first, 0) << "the tone was never heard";
     EXPECT_GT(sdl_real::Peak(heard), 10000);
     // In 0.2 s of the tone, 441 Hz crosses zero about 176 times: the rate was converted, not the
     // pitch.
-    size_t start = 2 * size_t(watch.FirstLoud(500));
+    size_t start = 2 * size_t(first);
     size_t frames = OutputRate / 5;
     ASSERT_GT(heard.size(), start + 2 * frames + 2 * OutputRate / 100);
     start += 2 * (OutputRate / 100); // from 10 ms in
@@ -81,22 +96,10 @@ TEST_F(RealAudioTest, ASampleAlreadyInTheDevicesFormatPlaysAsItIs) {
         Put16(frames, uint16_t(s));
         Put16(frames, 0);
     }
-    WriteFile(data.Full("SOUND/SAME.WAV"), Riff({Pcm(2, OutputRate, 16), Chunk("data", frames)}));
-    ASSERT_EQ(qeSound::InitSound(), 1);
-    qeSound::ClearSoundTable();
-    int tone = qeSound::LoadObject(data.Relative("SOUND/SAME.WAV").c_str(), 1);
-    ASSERT_EQ(tone, 0);
-    qeSound::PlayObject(tone, -1);
-    sdl_real::Heard watch(output);
-    ASSERT_TRUE(sdl_real::WaitUntil(
-        [&] {
-            int64_t first = watch.FirstLoud(500);
-            return first >= 0 && watch.FramesWritten() >= first + OutputRate / 4;
-        },
-        [] {}))
-        << "the tone was never heard";
-    qeSound::ReleaseSound();
-    std::vector<int16_t> heard = sdl_real::ReadOutput(output);
+    int64_t first = -1;
+    std::vector<int16_t> heard = PlayAlone(
+        "SOUND/SAME.WAV", Riff({Pcm(2, OutputRate, 16), Chunk("data", frames)}), OutputRate / 4, first);
+    ASSERT_GE(first, 0) << "the tone was never heard";
     int leftPeak = 0, rightPeak = 0;
     for (size_t i = 0; i + 1 < heard.size(); i += 2) {
         leftPeak = std::max(leftPeak, std::abs(int(heard[i])));
@@ -116,24 +119,15 @@ TEST_F(RealAudioTest, ACopyPlaysOnceOnItsOwnChannel) {
     qeSound::PlayObject(blip, -1);
     EXPECT_EQ(Mix_Playing(-1), 1);
     EXPECT_EQ(Mix_Playing(2), 1);
-    sdl_real::Heard watch(output);
-    ASSERT_TRUE(sdl_real::WaitUntil(
-        [&] {
-            int64_t first = watch.FirstLoud(500);
-            return first >= 0 && watch.FramesWritten() >= first + OutputRate / 2;
-        },
-        [] {}))
-        << "the sample was never heard";
+    const int64_t first = HeardFor(OutputRate / 2);
+    ASSERT_GE(first, 0) << "the sample was never heard";
     qeSound::ReleaseSound();
     // Loud for its tenth of a second, and not again.
     std::vector<int16_t> heard = sdl_real::ReadOutput(output);
-    int64_t first = -1, last = -1;
-    for (size_t i = 0; i < heard.size(); ++i)
-        if (std::abs(int(heard[i])) > 500) {
+    int64_t last = first;
+    for (size_t i = 2 * size_t(first); i < heard.size(); ++i)
+        if (std::abs(int(heard[i])) > 500)
             last = int64_t(i / 2);
-            if (first < 0)
-                first = last;
-        }
     EXPECT_GT(last - first, OutputRate * 8 / 100);
     EXPECT_LT(last - first, OutputRate * 11 / 100);
 }
@@ -145,14 +139,8 @@ TEST_F(RealAudioTest, OverlappingCopiesSoundTogether) {
     int tone = qeSound::LoadObject(data.Relative("SOUND/TONE.WAV").c_str(), 2);
     qeSound::PlayObject(tone, -1);
     qeSound::PlayObject(tone, -1); // the second copy, on its own channel, starts in the same mix
-    sdl_real::Heard watch(output);
-    ASSERT_TRUE(sdl_real::WaitUntil(
-        [&] {
-            int64_t first = watch.FirstLoud(500);
-            return first >= 0 && watch.FramesWritten() >= first + OutputRate * 3 / 10;
-        },
-        [] {}))
-        << "the tone was never heard";
+    const int64_t first = HeardFor(OutputRate * 3 / 10);
+    ASSERT_GE(first, 0) << "the tone was never heard";
     qeSound::ReleaseSound();
     EXPECT_GT(sdl_real::Peak(sdl_real::ReadOutput(output)), 14000);
 }
