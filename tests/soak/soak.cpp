@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
         headless::ClearSoundPlays();
         headless::ClearMidiCommands();
         headless::ClearTextRuns();
+        headless::ClearPassedToDefault();
 
         if (framesRun % FramesPerReport == 0) {
             long peak = Kilobytes("VmHWM");
