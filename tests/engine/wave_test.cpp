@@ -148,8 +148,7 @@ std::vector<BadCase> BadCases() {
          }()},
         {"RIFF of another form", Riff({fmt, data}, "AVI ")},
         {"no fmt chunk", Riff({data})},
-        {"fmt chunk under 16 bytes",
-         Riff({Chunk("fmt ", Bytes(pcmBody.begin(), pcmBody.begin() + 14)), data})},
+        {"fmt chunk of 15 bytes", Riff({Chunk("fmt ", Bytes(pcmBody.begin(), pcmBody.begin() + 15)), data})},
         {"file ends inside the fmt chunk",
          [&] {
              Bytes b;
