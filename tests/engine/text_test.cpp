@@ -55,6 +55,23 @@ TEST_F(TextTest, CreditLineIsWhiteGothicOnOpaqueDarkBlue) {
     EXPECT_EQ(Count(0, 0, ScreenW, ScreenH, [](uint32_t p) { return (p >> 24) != 0; }), 0);
 }
 
+// The credit line is in the regular weight: the same run in bold covers more pixels.
+TEST_F(TextTest, RegularAndBoldRunsDiffer) {
+    qeDraw::ClearBackBuffer();
+    const char* text = "STAFF スタッフ 制作";
+    qeDraw::DrawTextLine(0, 0, text);
+    qeDraw::BeginText(1, 12, 0, 1, 0, 0);
+    qeDraw::SetTextColors(0x00FFFFFF, 0x00800000, 0);
+    qeDraw::PutText(0, 40, text);
+    qeDraw::EndText();
+    ASSERT_EQ(headless::TextRuns().size(), 2u);
+    ASSERT_TRUE(headless::TextRuns()[0].drawn && headless::TextRuns()[1].drawn);
+    const int regular = Count(0, 0, 200, 20, Whitish);
+    const int bold = Count(0, 40, 200, 60, Whitish);
+    EXPECT_GT(regular, 40);
+    EXPECT_GT(bold, regular + regular / 10);
+}
+
 TEST_F(TextTest, TextIsNotClippedToTheField) {
     qeDraw::SetFieldRect(200, 100, 300, 200);
     qeDraw::ClearBackBuffer();
