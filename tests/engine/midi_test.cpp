@@ -358,11 +358,18 @@ TEST(MidiFileLength, IsTheTimeOfTheLastEndOfTrack) {
     two.insert(two.end(), notes.begin(), notes.end());
     EXPECT_EQ(length(two), 500 + 1000); // 192 ticks: one quarter at 120, one at 60
 
-    // Frames and ticks instead of beats: 25 frames of 40 ticks a second.
-    Bytes smpte = MidiNote(1000);
-    smpte[12] = uint8_t(-25);
-    smpte[13] = 40;
-    EXPECT_EQ(length(smpte), 1000);
+    // Frames and ticks instead of beats; a second of ticks at each frame rate (29 is 29.97).
+    const struct {
+        int framesPerSecond, ticksPerFrame;
+        uint32_t ticks;
+    } smpteCases[] = {{24, 40, 960}, {25, 40, 1000}, {29, 100, 2997}, {30, 100, 3000}};
+    for (const auto& c : smpteCases) {
+        SCOPED_TRACE(c.framesPerSecond);
+        Bytes smpte = MidiNote(c.ticks);
+        smpte[12] = uint8_t(-c.framesPerSecond);
+        smpte[13] = uint8_t(c.ticksPerFrame);
+        EXPECT_EQ(length(smpte), 1000);
+    }
 
     // Cut short, or with no end of track: not a piece at all.
     Bytes note = MidiNote(96);

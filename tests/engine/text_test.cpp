@@ -141,8 +141,16 @@ TEST_F(TextTest, NothingIsDrawnOnALostBackBufferOrWithoutTheFontBlock) {
     qeDraw::BeginText(1, 12, 0, 0, 0, 0);
     EXPECT_EQ(qeDraw::PutText(0, 0, "lost"), 0);
     qeDraw::EndText();
+    // Lost while the run is open: the text is not drawn, and PutText says so.
+    plat::RestoreSurface(qeDraw::BackBufferSurface());
+    qeDraw::BeginText(1, 12, 0, 0, 0, 0);
+    EXPECT_EQ(qeDraw::PutText(0, 0, "kept"), 1);
+    headless::MarkSurfaceLost(qeDraw::BackBufferSurface());
+    EXPECT_EQ(qeDraw::PutText(0, 20, "lost"), 0);
+    qeDraw::EndText();
 
     plat::RestoreSurface(qeDraw::BackBufferSurface());
+    qeDraw::ClearBackBuffer();
     qeDraw::FreeFontBlock();
     qeDraw::DrawTextLine(0, 0, "no block");
     EXPECT_EQ(BackPixel(0, 0), 0u);
