@@ -199,11 +199,11 @@ TEST_F(FanTest, RingRecordsTurnThirtyDegreesByTheirIndexInThePool) {
     for (const auto& [spawn, records, portX] : {Case{SpawnRingBullet_S2P22, pool_S2P22.data(), 140},
                                                 Case{SpawnRingBullet_S2P23, pool_S2P23.data(), 340}}) {
         const float ox = bossTwo.x + portX, oy = bossTwo.y + 130;
-        AimFrom(ox, oy, 20, 100, 100);
+        AimFrom(ox, oy, 20, 120, 90); // the aim direction is atan(3/4)
         for (int i = 0; i < 72; ++i)
             spawn(i);
         for (int i = 0; i < 72; ++i) {
-            EXPECT_NEAR(records[i].angle, std::numbers::pi / 4 + 30 * i * Deg, 1e-5) << i;
+            EXPECT_NEAR(records[i].angle, std::atan(0.75) + 30 * i * Deg, 1e-5) << i;
             EXPECT_NEAR(std::sin(records[i].angle), std::sin(records[i % 12].angle), 2e-5);
             EXPECT_NEAR(std::cos(records[i].angle), std::cos(records[i % 12].angle), 2e-5);
             EXPECT_EQ(records[i].speed, 140.0f);
