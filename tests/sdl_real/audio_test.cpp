@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,12 @@ TEST_F(RealAudioTest, ASampleAlreadyInTheDevicesFormatPlaysAsItIs) {
     EXPECT_EQ(rightPeak, 0);
 }
 
+// The mixer channels that finished playing, one bit each; called on the audio thread.
+std::atomic<unsigned> channelsFinished{0};
+void NoteFinished(int channel) {
+    channelsFinished |= 1u << channel;
+}
+
 TEST_F(RealAudioTest, ACopyPlaysOnceOnItsOwnChannel) {
     WriteFile(data.Full("SOUND/BLIP.WAV"), Wave16(Sine(441, 0.1, 22050, 12000), 22050));
     ASSERT_EQ(qeSound::InitSound(), 1);
@@ -116,11 +123,14 @@ TEST_F(RealAudioTest, ACopyPlaysOnceOnItsOwnChannel) {
     ASSERT_EQ(qeSound::LoadObject(data.Relative("SOUND/BLIP.WAV").c_str(), 2), 0);    // buffers 1 and 2
     const int blip = qeSound::LoadObject(data.Relative("SOUND/BLIP.WAV").c_str(), 1); // buffer 3
     ASSERT_EQ(blip, 1);
+    channelsFinished = 0;
+    Mix_ChannelFinished(NoteFinished);
     qeSound::PlayObject(blip, -1);
-    EXPECT_EQ(Mix_Playing(-1), 1);
-    EXPECT_EQ(Mix_Playing(2), 1);
     const int64_t first = HeardFor(OutputRate / 2);
+    const unsigned finished = channelsFinished; // by now the tenth of a second is long over
+    Mix_ChannelFinished(nullptr);
     ASSERT_GE(first, 0) << "the sample was never heard";
+    EXPECT_EQ(finished, 1u << 2); // buffer 3 plays on channel 2, and only there
     qeSound::ReleaseSound();
     // Loud for its tenth of a second, and not again.
     std::vector<int16_t> heard = sdl_real::ReadOutput(output);
