@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <array>
 #include <atomic>
 #include <gtest/gtest.h>
 
@@ -39,6 +40,22 @@ void Listen(void*, Uint8* stream, int bytes) {
         }
     }
     mixedFrames = frame + samples / 2;
+}
+
+// The mixed frame at which the mixer thread posted each end of a piece: the frames mixed before
+// the buffer in which the piece ran out.
+constexpr size_t MaxPosts = 8;
+std::array<std::atomic<int64_t>, MaxPosts> postedAt{};
+std::atomic<size_t> posts{0};
+int WatchPosts(void*, SDL_Event* e) {
+    if (e->type >= SDL_USEREVENT && e->user.code == int32_t(MM_MCINOTIFY)) {
+        size_t n = posts.load();
+        if (n < MaxPosts) {
+            postedAt[n] = mixedFrames.load();
+            posts = n + 1;
+        }
+    }
+    return 1;
 }
 
 // The notifications on their way to the engine's window procedure, with the mixed frame at
@@ -117,8 +134,11 @@ TEST_F(RealMusicTest, AGoodPieceSoundsWithinAFrameOrTwoOfItsPlay) {
 
 TEST_F(RealMusicTest, ALoopingPieceStartsOverAtItsEnd) {
     WriteFile(data.Full("MIDI/LOOP.MID"), MidiNote(96)); // half a second
+    posts = 0;
+    SDL_AddEventWatch(WatchPosts, nullptr);
     qeSound::PlayMidi(data.Relative("MIDI/LOOP.MID").c_str(), 1);
     RunFor(OutputRate * 60, [] { return notifications.size() >= 3; });
+    SDL_DelEventWatch(WatchPosts, nullptr);
     ASSERT_EQ(notifications,
               (std::vector<uintptr_t>{MCI_NOTIFY_SUCCESSFUL, MCI_NOTIFY_SUCCESSFUL, MCI_NOTIFY_SUCCESSFUL}));
     // Each time round lasts the piece's half second of sound: it ends with its last note, not
@@ -128,6 +148,14 @@ TEST_F(RealMusicTest, ALoopingPieceStartsOverAtItsEnd) {
         int64_t period = takenAt[i] - takenAt[i - 1];
         EXPECT_GE(period, OutputRate / 2 - 512) << i;
         EXPECT_LE(period, OutputRate) << i;
+    }
+    // From a restart to the end it posts is the half second of sound the synthesiser rendered,
+    // counted in mixed frames whatever the main loop's delay in taking the end.
+    ASSERT_GE(posts.load(), 3u);
+    for (size_t i = 1; i < 3; ++i) {
+        int64_t pass = postedAt[i].load() - takenAt[i - 1];
+        EXPECT_GE(pass, OutputRate / 2 - 2 * 512) << i;
+        EXPECT_LE(pass, OutputRate / 2 + OutputRate / 10) << i;
     }
     bool playing = false;
     EXPECT_EQ(plat::MidiStatus(playing), plat::MidiOk);
