@@ -6,6 +6,7 @@
 #include "platform/random.h"
 #include "support/blit_reference.h"
 #include "support/game_fixture.h"
+#include "support/star_respawn.h"
 
 #include <algorithm>
 #include <string>
@@ -265,14 +266,11 @@ TEST_F(BackgroundTest, StarsRespawnAboveTheScreenWithTheSceneSpeeds) {
         EXPECT_EQ(stars[3].kind, 2);
         plat::SeedRandom(2024);
         for (size_t i : {size_t(40), size_t(99)}) {
-            const int kind = plat::Random() % 7;
-            const int x = plat::Random() % 640;
-            const int y = -(plat::Random() % 50);
-            const int speed = k.base + plat::Random() % k.range;
-            EXPECT_EQ(stars[i].kind, kind) << i;
-            EXPECT_EQ(stars[i].x, float(x)) << i;
-            EXPECT_EQ(stars[i].y, float(y)) << i;
-            EXPECT_EQ(stars[i].fallSpeed, float(speed)) << i;
+            const StarStreak want = RespawnedStar(k.range, k.base);
+            EXPECT_EQ(stars[i].kind, want.kind) << i;
+            EXPECT_EQ(stars[i].x, want.x) << i;
+            EXPECT_EQ(stars[i].y, want.y) << i;
+            EXPECT_EQ(stars[i].fallSpeed, want.fallSpeed) << i;
             EXPECT_EQ(stars[i].driftX, 0.0f) << i;
         }
         EXPECT_EQ(plat::RandomState(), after) << "two respawns, four draws each";

@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "support/game_fixture.h"
 #include "support/screen_reader.h"
+#include "support/star_respawn.h"
 
 #include <string>
 #include <tuple>
@@ -161,12 +162,9 @@ TEST_F(EndingTest, StarsRespawnAtTheEndingsSpeeds) {
     plat::SeedRandom(2024);
     RunFrames(1);
     plat::SeedRandom(2024);
-    const int kind = plat::Random() % 7;
-    const int x = plat::Random() % 640;
-    const int y = -(plat::Random() % 50);
-    const int speed = 80 + plat::Random() % 80;
+    const StarStreak want = RespawnedStar(80, 80);
     EXPECT_EQ((std::tuple{stars[5].kind, stars[5].x, stars[5].y, stars[5].fallSpeed}),
-              (std::tuple{kind, float(x), float(y), float(speed)}));
+              (std::tuple{want.kind, want.x, want.y, want.fallSpeed}));
 }
 
 TEST_F(EndingTest, CreditLinesAreWhiteOnDarkBlueDownTheField) {
