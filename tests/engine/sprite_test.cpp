@@ -346,3 +346,28 @@ TEST_F(SpriteTest, ColorMatchGivesThePixelValueAndLeavesThePictureAlone) {
     headless::MarkSurfaceLost(s);
     EXPECT_EQ(qeDraw::ColorMatch(s, 0), -1);
 }
+
+TEST_F(SpriteTest, CopyBitmapToSurfaceStretchesTheRectangleOverTheSurface) {
+    WritePicture("IMAGE/A.BMP", Numbered(8, 8));
+    plat::Bitmap* bitmap = plat::LoadBitmapFile(dir.File("IMAGE/A.BMP").c_str());
+    ASSERT_NE(bitmap, nullptr);
+    plat::Surface* s = plat::CreateSurface(4, 4, true);
+    ASSERT_NE(s, nullptr);
+    const Picture source = Numbered(8, 8);
+    const auto at = [&](int x, int y) { return source.px[size_t(y) * 8 + size_t(x)]; };
+
+    // Width and height 0: the whole bitmap, halved onto the 4 x 4 surface.
+    EXPECT_EQ(qeDraw::CopyBitmapToSurface(s, bitmap, 0, 0, 0, 0), 0);
+    EXPECT_EQ(PixelAt(s, 1, 3), at(2, 6));
+    // A 2 x 2 rectangle from (5, 1), doubled.
+    EXPECT_EQ(qeDraw::CopyBitmapToSurface(s, bitmap, 5, 1, 2, 2), 0);
+    EXPECT_EQ(PixelAt(s, 0, 0), at(5, 1));
+    EXPECT_EQ(PixelAt(s, 3, 1), at(6, 1));
+    EXPECT_EQ(PixelAt(s, 2, 3), at(6, 2));
+
+    constexpr int Failed = int(0x80004005u); // E_FAIL
+    EXPECT_EQ(qeDraw::CopyBitmapToSurface(nullptr, bitmap, 0, 0, 0, 0), Failed);
+    EXPECT_EQ(qeDraw::CopyBitmapToSurface(s, nullptr, 0, 0, 0, 0), Failed);
+    plat::ReleaseSurface(s);
+    plat::DeleteBitmap(bitmap);
+}
