@@ -3,7 +3,6 @@
 #pragma once
 
 // Scene numbers.
-constexpr int SceneNone = 0;
 constexpr int SceneTitle = 1;
 constexpr int SceneStageOne = 2;
 constexpr int SceneStageTwo = 3;

@@ -4,7 +4,6 @@
 #pragma once
 #include <functional>
 
-constexpr int SceneNone = 0;
 constexpr int SceneTitle = 1;
 constexpr int SceneStageOne = 2;
 constexpr int SceneStageTwo = 3;
