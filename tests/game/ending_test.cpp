@@ -69,10 +69,12 @@ class EndingTest : public GameTest {
 
 TEST_F(EndingTest, FirstFrameRestartsTheClockAndStartsTheMusic) {
     scoreState.stageClock = 500;
+    midiLoop = 0;
     RunFrames(1);
     EXPECT_EQ(scoreState.stageClock, 18 * dt);
     EXPECT_EQ(scoreState.musicFrameCount, 1);
     EXPECT_EQ(MusicOpens(), 1);
+    EXPECT_EQ(midiLoop, 1); // the piece loops
     EXPECT_TRUE(headless::MidiSounding());
     EXPECT_EQ(vsyncOn, 1);
     EXPECT_GE(headless::SleptMs(), 10u);

@@ -156,6 +156,12 @@ TEST_F(MissilesTest, ThePoweredShipIsLatchedAgainInTheFrameOfTheRelease) {
     EXPECT_EQ(playerState.leftMissileCounter, 0);
     EXPECT_EQ((std::array{leftMissileLatch.latched, leftMissileLatch.x}), (std::array{1, 50}));
     EXPECT_EQ((std::array{rightMissileLatch.latched, rightMissileLatch.x}), (std::array{1, 50}));
+    // So the second cycle, unlike the first, launches missile 1 from the new latch.
+    ShipFrame();
+    ASSERT_EQ(playerState.leftMissileCounter, 1);
+    EXPECT_EQ((std::array{leftMissiles[1].active, rightMissiles[1].active}), (std::array{1, 1}));
+    EXPECT_NEAR(leftMissiles[1].x, 50.0f, 1e-3);
+    EXPECT_NEAR(rightMissiles[1].x, 90.0f, 1e-3);
 }
 
 // The cell of "FRAY1" each record of a stream is drawn with: five 16 x 16 cells side by side.

@@ -201,9 +201,11 @@ TEST_F(StageOneTest, TheMusicStartsOnTheFirstFrameAndAgainWhenItsCountWraps) {
     Frame(StageOneScene);
     EXPECT_EQ(scoreState.musicFrameCount, 0);
     headless::ClearMidiCommands();
+    midiLoop = 0;
     Frame(StageOneScene);
     EXPECT_EQ(scoreState.musicFrameCount, 1);
     EXPECT_EQ(MidiOpens("MIDI/QRNB1.MID"), 1);
+    EXPECT_EQ(midiLoop, 1); // the piece loops
 }
 
 } // namespace
