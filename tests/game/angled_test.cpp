@@ -170,7 +170,7 @@ TEST_F(AngledTest, SmallAndWideHitBoxes) {
         {95, 405, false, true},       {115, 425, true, true},       {115, 415, false, true},
         {110, 420, true, true},       {130, 430, true, true},       {109.99f, 425, false, true},
         {130.01f, 425, false, false}, {115, 430.01f, false, false}, {90, 400, false, true},
-        {89.99f, 400, false, false},  {115, 399.99f, false, false},
+        {89.99f, 400, false, false},  {115, 399.99f, false, false}, {115, 419.99f, false, true},
     };
     for (const Case& c : cases)
         for (PoolId id : {PoolId::S1P16, PoolId::S3P13}) {
