@@ -15,7 +15,7 @@ namespace {
 
 using namespace sound_files;
 
-constexpr int OutputRate = 44100;
+using sdl_real::OutputRate;
 
 std::vector<int16_t> Sine(double hz, double seconds, int rate, double amplitude) {
     std::vector<int16_t> s(size_t(seconds * rate));
@@ -24,19 +24,8 @@ std::vector<int16_t> Sine(double hz, double seconds, int rate, double amplitude)
     return s;
 }
 
-class RealAudioTest : public testing::Test {
+class RealAudioTest : public sdl_real::DiskAudioTest {
   protected:
-    void SetUp() override {
-        output = out.File("heard.raw");
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-        qeSystem::ResetShellState();
-    }
-    // Also after a failed check, so that the next test opens the device on its own file.
-    void TearDown() override {
-        qeSound::StopMidi();
-        qeSound::ReleaseSound();
-        plat::DestroyMainWindow();
-    }
     // Waits until a sample has sounded and `frames` more were written after its first loud
     // frame; that frame, or -1 when nothing was heard.
     int64_t HeardFor(int64_t frames) {
@@ -65,9 +54,6 @@ class RealAudioTest : public testing::Test {
         qeSound::ReleaseSound();
         return sdl_real::ReadOutput(output);
     }
-    TempDir out;
-    std::string output;
-    sdl_real::DataDir data;
 };
 
 TEST_F(RealAudioTest, ASamplePlaysAtItsOwnPitch) {

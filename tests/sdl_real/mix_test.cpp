@@ -16,7 +16,7 @@ namespace {
 
 using namespace sound_files;
 
-constexpr int OutputRate = 44100;
+using sdl_real::OutputRate;
 constexpr int FrameSamples = OutputRate / 60; // one game frame of audio
 
 intptr_t PassOn(uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -34,27 +34,16 @@ double DbFs(double level) {
     return 20 * std::log10(std::max(level, 1.0) / 32768.0);
 }
 
-class RealMixTest : public testing::Test {
+class RealMixTest : public sdl_real::DiskAudioTest {
   protected:
     void SetUp() override {
-        output = out.File("heard.raw");
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-        qeSystem::ResetShellState();
+        DiskAudioTest::SetUp();
         for (const char* file : {"SOUND/SHOT.WAV", "SOUND/BOM.WAV", "MIDI/QRNB1.MID"}) {
             std::filesystem::create_directories(std::filesystem::path(data.Full(file)).parent_path());
             std::filesystem::copy_file(std::string(SKARDEN_DATA_DIR) + file, data.Full(file),
                                        std::filesystem::copy_options::overwrite_existing);
         }
     }
-    // Also after a failed check, so that a later test opens the device on its own file.
-    void TearDown() override {
-        qeSound::StopMidi();
-        qeSound::ReleaseSound();
-        plat::DestroyMainWindow();
-    }
-    TempDir out;
-    std::string output;
-    sdl_real::DataDir data;
 };
 
 TEST_F(RealMixTest, ExplosionsBurstsAndShotsOverTheMusicStayBelowFullScale) {

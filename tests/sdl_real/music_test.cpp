@@ -17,7 +17,7 @@ namespace {
 
 using namespace sound_files;
 
-constexpr int OutputRate = 44100;
+using sdl_real::OutputRate;
 constexpr int64_t FrameOfPlay = OutputRate / 60; // one game frame of sound
 
 // What the mixer hands the device, watched after everything is mixed.
@@ -70,12 +70,10 @@ intptr_t WatchingWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam)
     return qeSystem::WindowProc(message, wParam, lParam);
 }
 
-class RealMusicTest : public testing::Test {
+class RealMusicTest : public sdl_real::DiskAudioTest {
   protected:
     void SetUp() override {
-        output = out.File("heard.raw");
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-        qeSystem::ResetShellState();
+        DiskAudioTest::SetUp();
         notifications.clear();
         takenAt.clear();
         listening = false;
@@ -95,10 +93,8 @@ class RealMusicTest : public testing::Test {
         ASSERT_TRUE(plat::MidiReady()) << "the soundfont was not read in three minutes";
     }
     void TearDown() override {
-        qeSound::StopMidi();
         Mix_SetPostMix(nullptr, nullptr);
-        qeSound::ReleaseSound();
-        plat::DestroyMainWindow();
+        DiskAudioTest::TearDown();
     }
     // Runs the main loop until `done` or until `frames` more frames were mixed (the disk driver
     // never mixes ahead of the clock, so this is at least that long in time too).
@@ -109,9 +105,6 @@ class RealMusicTest : public testing::Test {
             SDL_Delay(1);
         }
     }
-    TempDir out;
-    std::string output;
-    sdl_real::DataDir data;
 };
 
 TEST_F(RealMusicTest, AGoodPieceSoundsWithinAFrameOrTwoOfItsPlay) {

@@ -1,10 +1,15 @@
 // What the real-backend tests share: a data directory beside the test program (the program
-// directory is where the engine looks for its files), and the disk audio output.
+// directory is where the engine looks for its files), the disk audio output, and the fixture of
+// the sound tests.
 #pragma once
+#include "engine/sound.h"
 #include "engine/system.h"
+#include "platform/window.h"
 #include "support/sound_files.h"
+#include "support/temp_dir.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -109,6 +114,29 @@ class Heard {
     std::string path_;
     size_t read_ = 0;
     int64_t firstLoud_ = -1;
+};
+
+// The rate the disk audio driver writes at.
+constexpr int OutputRate = 44100;
+
+// A test whose sound goes to its own disk audio file, with a data directory for its files. The
+// sound, the music and the window are let go after every test, also after a failed check, so
+// that the next test opens the device on its own file.
+class DiskAudioTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        output = out.File("heard.raw");
+        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        qeSystem::ResetShellState();
+    }
+    void TearDown() override {
+        qeSound::StopMidi();
+        qeSound::ReleaseSound();
+        plat::DestroyMainWindow();
+    }
+    TempDir out;
+    std::string output;
+    DataDir data;
 };
 
 } // namespace sdl_real
