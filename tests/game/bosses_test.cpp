@@ -229,6 +229,64 @@ TEST_F(BossScriptTest, WarningWaitsBelowThenRisesAndIsParkedAboveTheScreen) {
     }
 }
 
+// The warning's windows at their exact ends: placed below the screen for 0 <= c <= E, left alone
+// for E < c <= E + 1, rising for E + 1 < c <= 59, left alone after 59; parked only once its
+// top is strictly above -480.
+TEST_F(BossScriptTest, WarningWindowsTakeTheirExactEnds) {
+    enum Effect { Placed, Untouched, Rises, Parked };
+    struct Case {
+        const BossCalls* boss;
+        WarningPicture* warning;
+        float x, riseSpeed;
+        float c;      // the clock after the call's step
+        float stepDt; // the call's frame time
+        float y;      // the warning's height before the call
+        Effect effect;
+    };
+    const float Step = ExactStep;
+    for (const Case& k : {
+             Case{&One, &warningOne, -60, 400, 0, 0, 100, Placed},
+             Case{&One, &warningOne, -60, 400, 20, Step, 100, Placed},
+             Case{&One, &warningOne, -60, 400, 21, Step, 100, Untouched},
+             Case{&One, &warningOne, -60, 400, 21 + Step * 10, Step, 100, Rises},
+             Case{&One, &warningOne, -60, 400, 59, Step, 100, Rises},
+             Case{&One, &warningOne, -60, 400, 59 + Step * 10, Step, 100, Untouched},
+             Case{&One, &warningOne, -60, 400, 40, Step, -470, Rises}, // lands on -480 exactly
+             Case{&One, &warningOne, -60, 400, 40, Step, -471, Parked},
+             Case{&Two, &warningTwo, -70, 500, 0, 0, 100, Placed},
+             Case{&Two, &warningTwo, -70, 500, 13, Step, 100, Placed},
+             Case{&Two, &warningTwo, -70, 500, 14, Step, 100, Untouched},
+             Case{&Two, &warningTwo, -70, 500, 59, Step, 100, Rises},
+             Case{&Two, &warningTwo, -70, 500, 40, Step, -470, Rises},
+             Case{&Two, &warningTwo, -70, 500, 40, Step, -471, Parked},
+         }) {
+        SCOPED_TRACE(testing::Message() << k.boss->name << " at " << k.c << " from y " << k.y);
+        ResetEnemyObjects();
+        dt = k.stepDt;
+        WarningPicture& w = *k.warning;
+        w = {float(FieldX0) + 5, k.y, 160}; // 10 pixels a sixteenth of a second
+        k.boss->boss->scriptClock = k.c - 10 * dt;
+        k.boss->move();
+        ASSERT_EQ(k.boss->boss->scriptClock, k.c);
+        switch (k.effect) {
+        case Placed:
+            EXPECT_EQ((std::array{w.x, w.y, w.riseSpeed}),
+                      (std::array{FieldX0 + k.x, float(ScreenH), k.riseSpeed}));
+            break;
+        case Untouched:
+            EXPECT_EQ((std::array{w.x, w.y, w.riseSpeed}), (std::array{float(FieldX0) + 5, k.y, 160.0f}));
+            break;
+        case Rises:
+            EXPECT_EQ((std::array{w.x, w.y, w.riseSpeed}),
+                      (std::array{FieldX0 + k.x, k.y - 160 * dt, 160.0f}));
+            break;
+        case Parked:
+            EXPECT_EQ((std::array{w.x, w.y, w.riseSpeed}), (std::array{ParkX, ParkY, 0.0f}));
+            break;
+        }
+    }
+}
+
 // The three scripts as written, a row per segment: a window of the script clock (open at its
 // start where marked) that sets the position (x from the field's left edge) or moves it at the
 // given speeds in pixels per second.

@@ -118,6 +118,19 @@ TEST_F(CurvingTest, TheTurnTimerTurnsUntilSeventeenThenRestsAtEighteen) {
     }
 }
 
+// A call with no time passed (a stage's first frame) turns too: a timer of 0 lies in the window.
+TEST_F(CurvingTest, ACallWithNoTimePassedStillTurns) {
+    const Member& m = Members[0];
+    m.launch();
+    for (CurvingBullet& r : Fan(m.id))
+        r.speed = 0;
+    dt = 0;
+    const float before = Fan(m.id)[3].angle;
+    m.move();
+    EXPECT_EQ(Fan(m.id)[3].turnTimer, 0.0f);
+    EXPECT_FLOAT_EQ(Fan(m.id)[3].angle, before + m.kind * m.turn);
+}
+
 // The turn does not scale with the frame step: at a tenth of the step the timer takes ten times
 // as many calls, and the fan turns ten times as far.
 TEST_F(CurvingTest, TheTotalTurnDependsOnTheFrameRate) {

@@ -102,36 +102,43 @@ TEST_F(EndingTest, MusicCounterWrapsAndTheNextFrameStartsTheMusicAgain) {
     EXPECT_EQ(MusicOpens(), 1);
 }
 
-// Each phase shows its own picture and nothing of the others, from just inside its first count
-// to just inside its last; between phases only the stars show.
+// Each phase shows its own picture and nothing of the others, from its first count to its last
+// (both taken, the clock landing on them exactly) and from just inside both ends; between phases
+// only the stars show.
 TEST_F(EndingTest, PhasesShowTheirPicturesInTurn) {
     enum Phase { Field, Picture1, Picture2, Ranking, Credits, Stars };
     struct Case {
         float clock; // as the frame draws it
         Phase phase;
-    } cases[] = {{10, Field},        {199.9f, Field},    {200.1f, Stars},   {200.9f, Stars},
-                 {201.1f, Picture1}, {399.9f, Picture1}, {400.1f, Stars},   {400.9f, Stars},
-                 {401.1f, Picture2}, {599.9f, Picture2}, {600.1f, Stars},   {600.9f, Stars},
-                 {601.1f, Ranking},  {700, Ranking},     {799.9f, Ranking}, {800.1f, Stars},
-                 {800.9f, Stars},    {801.1f, Credits},  {900, Credits},    {999.9f, Credits},
-                 {1000.1f, Stars},   {1000.9f, Stars}};
-    // A frame adds 18 * dt to the clock before it draws; each ending frame after the first takes
-    // as long as the one before.
-    RunningAt(100);
-    RunFrames(1);
-    const float before = scoreState.stageClock;
-    RunFrames(1);
-    const float step = scoreState.stageClock - before;
-    ASSERT_GT(step, 0.0f);
-    ASSERT_LT(step, 0.5f);
+        uint32_t frameMs; // 115 ms plus the frame's own 10-ms sleep add 2.25 to the clock: exact,
+                          // so the clock lands on whole counts
+    } cases[] = {{10, Field, 17},        {199.9f, Field, 17},    {200.1f, Stars, 17},   {200.9f, Stars, 17},
+                 {201.1f, Picture1, 17}, {399.9f, Picture1, 17}, {400.1f, Stars, 17},   {400.9f, Stars, 17},
+                 {401.1f, Picture2, 17}, {599.9f, Picture2, 17}, {600.1f, Stars, 17},   {600.9f, Stars, 17},
+                 {601.1f, Ranking, 17},  {700, Ranking, 17},     {799.9f, Ranking, 17}, {800.1f, Stars, 17},
+                 {800.9f, Stars, 17},    {801.1f, Credits, 17},  {900, Credits, 17},    {999.9f, Credits, 17},
+                 {1000.1f, Stars, 17},   {1000.9f, Stars, 17},   {200, Field, 115},     {201, Picture1, 115},
+                 {400, Picture1, 115},   {401, Picture2, 115},   {600, Picture2, 115},  {601, Ranking, 115},
+                 {800, Ranking, 115},    {801, Credits, 115},    {1000, Credits, 115}};
     const int shift = (ScreenH - 600) / 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clock);
+        // A frame adds 18 * dt to the clock before it draws; each ending frame after the first
+        // takes as long as the one before.
+        RunningAt(100);
+        RunFrames(1, c.frameMs);
+        const float before = scoreState.stageClock;
+        RunFrames(1, c.frameMs);
+        const float step = scoreState.stageClock - before;
+        ASSERT_GT(step, 0.0f);
         HideStars();
         RunningAt(c.clock - step);
         const size_t runsBefore = headless::TextRuns().size();
-        RunFrames(1);
+        RunFrames(1, c.frameMs);
         ASSERT_EQ(scene, SceneEnding);
+        if (c.frameMs != 17) {
+            ASSERT_EQ(scoreState.stageClock, c.clock);
+        }
         const auto screen = Presented();
         const size_t runs = headless::TextRuns().size() - runsBefore;
         EXPECT_EQ(ShowsCell(screen, imgMYGOODN, 0, 0, 300, 100, FieldX0 + 30, 100), c.phase == Field);

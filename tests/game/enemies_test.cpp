@@ -287,12 +287,12 @@ TEST_F(EnemiesTest, PatternOneDriftsTowardsTheShipsColumnAndNeverOvershootsByMor
     }
     EXPECT_TRUE(reached);
     EXPECT_NEAR(e.y, -80 + 200 * 70.0f * dt, 1e-2);
-    // Level with the ship the velocity stays as it is.
+    // Level with the ship the velocity stays as it is (the spawn's, say, neither chase speed).
     e.x = 200;
-    e.vx = -50;
+    e.vx = 30;
     dt = 0;
     MoveEnemy(0, 1);
-    EXPECT_EQ(e.vx, -50.0f);
+    EXPECT_EQ(e.vx, 30.0f);
 }
 
 TEST_F(EnemiesTest, TheCirclingPatternsTurnOneDegreeAFrameMirrorImagesOfEachOther) {
