@@ -329,6 +329,18 @@ TEST_F(EnemiesTest, TheCirclingPatternsTurnOneDegreeAFrameMirrorImagesOfEachOthe
             last = e.circleAngle;
         }
         EXPECT_TRUE(wrapped);
+
+        // An angle that lands on the full turn exactly starts again too.
+        const float degree = PiF / 180.0f;
+        float start = 2 * PiF - degree;
+        while (start + degree < 2 * PiF)
+            start = std::nextafter(start, 10.0f);
+        while (start + degree > 2 * PiF)
+            start = std::nextafter(start, 0.0f);
+        ASSERT_EQ(start + degree, 2 * PiF);
+        e.circleAngle = side * start;
+        MoveEnemy(9, pattern);
+        EXPECT_EQ(e.circleAngle, side * degree);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "support/reference_blits.h"
 #include "support/ship_fixture.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -306,7 +307,29 @@ TEST_F(PlayerShipTest, DebrisCyclesFifteenCellsAndIsParkedWhenItLeavesTheScreen)
     expected.push_back({0, 0});
     EXPECT_EQ(cells, expected);
 
+    // A piece leaves once it is past an edge (right and bottom: the screen's; left and top: -60),
+    // not when it stands on it. At speed 0 the place is where it stands.
+    struct Case {
+        float x, y;
+        bool kept;
+    };
+    for (Case c : {Case{float(ScreenW), 100, true}, Case{ScreenW + 0.5f, 100, false}, Case{-60, 100, true},
+                   Case{-60.5f, 100, false}, Case{100, float(ScreenH), true},
+                   Case{100, ScreenH + 0.5f, false}, Case{100, -60, true}, Case{100, -60.5f, false}}) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        DebrisPiece& d = debrisPieces[0];
+        d.active = 1;
+        d.x = c.x;
+        d.y = c.y;
+        d.speed = 0;
+        MoveDebris();
+        const std::array<float, 3> place =
+            c.kept ? std::array{1.0f, c.x, c.y} : std::array{0.0f, float(ParkX), float(ParkY)};
+        EXPECT_EQ((std::array{float(d.active), d.x, d.y}), place);
+    }
+    // And one that moves past the right edge in its step.
     DebrisPiece& d = debrisPieces[0];
+    d.active = 1;
     d.x = float(ScreenW) - 1;
     d.angle = 0;
     d.speed = 600;
