@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         BmpCase{"Header124ThirtyTwoBit", 4, 3, 32, 124},
         BmpCase{"BitFields565", 5, 3, 16, 40, {0xF800, 0x07E0, 0x001F}},
         BmpCase{"BitFields555InHeader108", 4, -2, 16, 108, {0x7C00, 0x03E0, 0x001F}},
+        // Masks inside a large header need no room of their own behind it: one pixel, 126 bytes.
+        BmpCase{"BitFieldsOnePixelInHeader108", 1, 1, 16, 108, {0x7C00, 0x03E0, 0x001F}},
         BmpCase{"BitFieldsThirtyTwoBitSwapped", 3, 3, 32, 40, {0x000000FF, 0x0000FF00, 0x00FF0000}}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -144,6 +146,33 @@ TEST(BmpDecodeRefusal, MasksThatDoNotDescribeAPixelAreRefused) {
         std::vector<uint8_t> file = MakeBmp(c);
         EXPECT_EQ(plat::LoadBitmapMemory(file.data(), file.size()), nullptr) << c.name;
     }
+}
+
+// A 40-byte header's bit-field masks follow it and must lie inside the file. Here the pixels start
+// at the masks (offset 54) and share their bytes, so the file can end right behind the masks.
+TEST(BmpDecodeRefusal, BitFieldMasksBehindTheHeaderMustLieInsideTheFile) {
+    const BmpCase threeWide{"", 3, 1, 32, 40, {0x00FF0000, 0x0000FF00, 0x000000FF}};
+    std::vector<uint8_t> file = MakeBmp(threeWide);
+    Put32(file, 10, 54);
+    file.resize(66); // the masks end at the file's end; read as pixels they are red, green, blue
+    plat::Bitmap* b = plat::LoadBitmapMemory(file.data(), file.size());
+    ASSERT_NE(b, nullptr);
+    plat::Surface* s = plat::SurfaceFromBitmap(b, true);
+    ASSERT_NE(s, nullptr);
+    uint32_t* px = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(plat::LockSurface(s, &px, &pitch), plat::SurfaceOk);
+    EXPECT_EQ(px[0], 0x00FF0000u);
+    EXPECT_EQ(px[1], 0x0000FF00u);
+    EXPECT_EQ(px[2], 0x000000FFu);
+    plat::UnlockSurface(s);
+    plat::ReleaseSurface(s);
+
+    // One pixel wide, the pixel data fits in 65 bytes, but the masks end one byte past them. The
+    // bytes behind the given size are good masks, so only the bound refuses the file.
+    std::vector<uint8_t> onePixel = MakeBmp({"", 1, 1, 32, 40, {0x00FF0000, 0x0000FF00, 0x000000FF}});
+    Put32(onePixel, 10, 54);
+    EXPECT_EQ(plat::LoadBitmapMemory(onePixel.data(), 65), nullptr);
 }
 
 } // namespace

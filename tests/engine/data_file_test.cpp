@@ -5,6 +5,7 @@
 #include "engine/sound.h"
 #include "engine/system.h"
 #include "platform/audio.h"
+#include "platform/datafile.h"
 #include "platform/headless.h"
 #include "platform/headless_audio.h"
 #include "platform/surface.h"
@@ -197,6 +198,25 @@ TEST_P(DataFileTest, OnlyARegularFileWithinTheCapIsReadAndNothingWaits) {
     std::filesystem::remove_all(path);
     Place(r, Kind::Regular, path);
     EXPECT_TRUE(r.load(r.name));
+}
+
+// A read that fails (here: the descriptor is a directory's) ends with false at once; only an
+// interrupted read is tried again. Run in a child process with an alarm, so that a read retried
+// for ever fails the test instead of hanging it.
+TEST(DataFileRead, AnErrorEndsTheReadAtOnce) {
+    TempDir dir{"folder"};
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            plat::DataFile file;
+            file.fd = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            file.size = 16;
+            uint8_t buffer[16];
+            const bool read = file.fd >= 0 && plat::ReadDataFileAt(file, 0, buffer, sizeof buffer);
+            _exit(file.fd >= 0 && !read ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Reader, KindCase>>& info) {

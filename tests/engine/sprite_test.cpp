@@ -353,6 +353,10 @@ TEST_F(SpriteTest, CopyBitmapToSurfaceStretchesTheRectangleOverTheSurface) {
     ASSERT_NE(bitmap, nullptr);
     plat::Surface* s = plat::CreateSurface(4, 4, true);
     ASSERT_NE(s, nullptr);
+    // Made right after s, this surface's pixels lie behind s's: a copy must leave them alone.
+    plat::Surface* behind = plat::CreateSurface(4, 4, true);
+    ASSERT_NE(behind, nullptr);
+    FillSurface(behind, 0x00123456);
     const Picture source = Numbered(8, 8);
     const auto at = [&](int x, int y) { return source.px[size_t(y) * 8 + size_t(x)]; };
 
@@ -364,10 +368,12 @@ TEST_F(SpriteTest, CopyBitmapToSurfaceStretchesTheRectangleOverTheSurface) {
     EXPECT_EQ(PixelAt(s, 0, 0), at(5, 1));
     EXPECT_EQ(PixelAt(s, 3, 1), at(6, 1));
     EXPECT_EQ(PixelAt(s, 2, 3), at(6, 2));
+    EXPECT_EQ(ReadSurface(behind).px, std::vector<uint32_t>(16, 0x00123456));
 
     constexpr int Failed = int(0x80004005u); // E_FAIL
     EXPECT_EQ(qeDraw::CopyBitmapToSurface(nullptr, bitmap, 0, 0, 0, 0), Failed);
     EXPECT_EQ(qeDraw::CopyBitmapToSurface(s, nullptr, 0, 0, 0, 0), Failed);
+    plat::ReleaseSurface(behind);
     plat::ReleaseSurface(s);
     plat::DeleteBitmap(bitmap);
 }

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +139,8 @@ std::vector<BadCase> BadCases() {
     Bytes badExtra = FmtBody(2, 1, 22050, 4);
     Put16(badExtra, 40); // claims 40 extra bytes in a 22-byte chunk
     badExtra.insert(badExtra.end(), {1, 2, 3, 4});
+    Bytes extraPastEighteen = FmtBody(3, 1, 48000, 32);
+    Put16(extraPastEighteen, 2); // claims 2 extra bytes in an 18-byte chunk
     return {
         {"empty file", {}},
         {"cut inside the RIFF header", cutHeader},
@@ -159,6 +163,7 @@ std::vector<BadCase> BadCases() {
              return b;
          }()},
         {"extra bytes beyond the fmt chunk", Riff({Chunk("fmt ", badExtra), data})},
+        {"extra bytes beyond an 18-byte fmt chunk", Riff({Chunk("fmt ", extraPastEighteen), data})},
         {"no data chunk", Riff({fmt})},
         {"data chunk longer than the file", Riff({fmt, Chunk("data", Samples, true, 1000)})},
         {"data chunk of 4 GB", Riff({fmt, Chunk("data", Samples, true, 0xFFFFFFFF)})},
@@ -188,6 +193,28 @@ TEST(WaveFile, RefusesMissingFilesAndDirectories) {
     TempDir dir;
     EXPECT_EQ(Load(dir.File("missing.wav")).result, 1);
     EXPECT_EQ(Load(dir.Path().string()).result, 1);
+}
+
+// Started with its standard input closed, the program gets descriptor 0 for the first file it
+// opens: a sample read through it loads like any other.
+TEST(WaveFile, LoadsThroughDescriptorZero) {
+    TempDir dir;
+    WriteFile(dir.File("x.wav"), Riff({Pcm(1, 22050, 16), Chunk("data", Samples)}));
+    const int savedInput = fcntl(0, F_DUPFD_CLOEXEC, 3); // -1: standard input is closed already
+    if (savedInput >= 0)
+        close(0);
+    const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const bool zeroIsNext = probe == 0;
+    if (probe >= 0)
+        close(probe);
+    const Loaded got = zeroIsNext ? Load(dir.File("x.wav")) : Loaded{};
+    if (savedInput >= 0) {
+        dup2(savedInput, 0);
+        close(savedInput);
+    }
+    ASSERT_TRUE(zeroIsNext) << "descriptor 0 was not the next one free";
+    EXPECT_EQ(got.result, 0);
+    EXPECT_EQ(got.samples, Samples);
 }
 
 TEST(WaveFile, EveryCutOfAGoodFileIsRefusedSafely) {
