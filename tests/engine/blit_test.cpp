@@ -149,3 +149,29 @@ TEST_F(BlitTest, ACopyWithinOneSurfaceMovesThePixelsAsTheyWere) {
         EXPECT_EQ(after, want) << c.name;
     }
 }
+
+// A single pixel one step outside the surface, on any side, is neither read nor written.
+TEST_F(BlitTest, SinglePixelsOutsideTheSurfaceAreRefused) {
+    constexpr int W = 5, H = 3;
+    plat::Surface* s = plat::CreateSurface(W, H, true);
+    ASSERT_NE(s, nullptr);
+    auto colour = [](int x, int y) { return 0x010203u * uint32_t(1 + y * W + x); };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            ASSERT_TRUE(plat::SetPixelRGB(s, x, y, colour(x, y)));
+    const int outside[][2] = {{-1, 0}, {0, -1}, {W, 0}, {W, H - 1}, {0, H}, {W - 1, H}};
+    for (const auto& at : outside) {
+        SCOPED_TRACE(testing::Message() << "(" << at[0] << ", " << at[1] << ")");
+        uint32_t rgb = 0xABCDEF;
+        EXPECT_FALSE(plat::GetPixelRGB(s, at[0], at[1], &rgb));
+        EXPECT_EQ(rgb, 0xABCDEFu);
+        EXPECT_FALSE(plat::SetPixelRGB(s, at[0], at[1], 0xFFFFFF));
+    }
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            uint32_t rgb = 0;
+            EXPECT_TRUE(plat::GetPixelRGB(s, x, y, &rgb));
+            EXPECT_EQ(rgb, colour(x, y)) << x << ", " << y;
+        }
+    plat::ReleaseSurface(s);
+}

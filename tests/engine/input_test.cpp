@@ -7,6 +7,7 @@
 #include "support/engine_fixture.h"
 #include "support/fake_game.h"
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -148,6 +149,65 @@ TEST_F(InputTest, SystemKeysNeverReachTheKeyHandler) {
     EXPECT_EQ(h.result, 0);
     EXPECT_FALSE(h.passedOn);
     EXPECT_EQ(sysKeyMode, 0);
+}
+
+// A key reads up once released, with or without Alt held at its press or at its release.
+TEST_F(InputTest, AKeyReleasedWithOrWithoutAltReadsUp) {
+    struct Case {
+        const char* name;
+        uint32_t press, release;
+    } cases[] = {
+        {"plain", WM_KEYDOWN, WM_KEYUP},
+        {"Alt pressed after the key", WM_KEYDOWN, WM_SYSKEYUP},
+        {"Alt held throughout", WM_SYSKEYDOWN, WM_SYSKEYUP},
+        {"Alt let go before the key", WM_SYSKEYDOWN, WM_KEYUP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::PostInput(c.press, 'X', 1);
+        Drain();
+        EXPECT_TRUE(plat::IsKeyDown('X'));
+        headless::PostInput(c.release, 'X', 1 | KEY_PREVIOUS_DOWN | KEY_TRANSITION_UP);
+        Drain();
+        EXPECT_FALSE(plat::IsKeyDown('X'));
+    }
+}
+
+// Codes outside the key table read up, and are not looked up in it.
+TEST_F(InputTest, KeyCodesOutsideTheTableReadUp) {
+    headless::PressKey(255);
+    Drain();
+    ASSERT_TRUE(plat::IsKeyDown(255));
+    for (int vk : {-1, 256, 1000, INT_MIN, INT_MAX})
+        EXPECT_FALSE(plat::IsKeyDown(vk)) << vk;
+}
+
+int pumps = 0;
+
+// WaitMessage asks the system to wait only when nothing at all is queued.
+TEST_F(InputTest, WaitMessageWaitsOnlyWhenNothingIsQueued) {
+    struct Case {
+        const char* name;
+        void (*queue)();
+        bool waits;
+    } cases[] = {
+        {"nothing queued", [] {}, true},
+        {"a posted message", [] { plat::PostMessage(WM_CLOSE, 0, 0); }, false},
+        {"an input message", [] { headless::PressKey('A'); }, false},
+        {"a quit", [] { plat::PostQuitMessage(0); }, false},
+    };
+    headless::SetPumpHook([] { ++pumps; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.queue();
+        pumps = 0;
+        plat::WaitMessage();
+        EXPECT_EQ(pumps, c.waits ? 1 : 0);
+        Message m;
+        while (plat::PeekMessage(m)) {
+        }
+    }
+    headless::SetPumpHook(nullptr);
 }
 
 TEST_F(InputTest, MouseMessages) {

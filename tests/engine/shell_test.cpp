@@ -285,6 +285,21 @@ TEST_F(ShellTest, FormatTextReportsWhatDoesNotFit) {
     EXPECT_STREQ(buf, "000000123");
     EXPECT_EQ(qeSystem::FormatText_32(buf, "%s", std::string(40, 'x').c_str()), -1);
     EXPECT_EQ(std::string(buf).size(), 31u);
+
+    // At the edge: a text that fits with its NUL, and one character more, which does not.
+    struct Case {
+        size_t size, length;
+        int result;
+    } cases[] = {{32, 31, 31}, {32, 32, -1}, {256, 255, 255}, {256, 256, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " characters into " << c.size);
+        const std::string text(c.length, 'y');
+        char big[256];
+        const int n = c.size == 32 ? qeSystem::FormatText_32(big, "%s", text.c_str())
+                                   : qeSystem::FormatText_256(big, "%s", text.c_str());
+        EXPECT_EQ(n, c.result);
+        EXPECT_EQ(std::string(big), text.substr(0, c.size - 1));
+    }
 }
 
 } // namespace

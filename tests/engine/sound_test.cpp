@@ -127,9 +127,12 @@ TEST_F(SoundTest, APathTooLongForItsBufferIsNotShortenedIntoAnotherFile) {
     ASSERT_LT(name.size(), 255u);
     headless::SetModuleFileName((folder / "program").c_str());
     WriteFile(folder / name, Wave16(Shot));
+    // One byte too many for the buffer's NUL, and a few.
+    EXPECT_EQ(qeSound::LoadObject((name + "b").c_str(), 1), -1);
     EXPECT_EQ(qeSound::LoadObject((name + "bbbb").c_str(), 1), -1);
-    ASSERT_EQ(Boxes().size(), 1u);
+    ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Boxes()[0], Box("WAVEリソースが見つかりません"));
+    EXPECT_EQ(Boxes()[1], Box("WAVEリソースが見つかりません"));
     // The file itself is found and loaded (and then reported for its long name).
     qeSound::LoadObject(name.c_str(), 1);
     EXPECT_EQ(soundTable.used[0], 1);

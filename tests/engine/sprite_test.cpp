@@ -237,6 +237,15 @@ TEST_F(SpriteTest, SwapObjectReloadsASlotInPlace) {
     EXPECT_EQ(headless::MessageBoxes()[0],
               "エラー発生|qeDraw::SwapObject : ファイル名またはリソース名が長すぎます");
     EXPECT_EQ(headless::MessageBoxes()[1], "エラー発生|qeDraw::SwapObject : BMPファイルを読み込めません");
+    // A slot number outside the table is refused, however good the picture.
+    for (int slot : {-1, SpriteSlotCount}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(qeDraw::SwapObject("IMAGE/B.BMP", slot, 2), 0);
+        EXPECT_EQ(headless::MessageBoxes().back(),
+                  "エラー発生|qeDraw::SwapObject : BMPファイルを読み込めません");
+    }
+    EXPECT_EQ(headless::MessageBoxes().size(), 4u);
+    EXPECT_EQ(headless::LiveSurfaceCount(), 2 + 4); // slot 4's surface went with its failed reload
     EXPECT_EQ(spriteObjects[4].surface, nullptr);
     EXPECT_STREQ(spriteObjects[4].name, "IMAGE/NONE.BMP");
 }

@@ -1,5 +1,9 @@
 // Text runs on the back buffer: the credit line style, fonts per run, no clipping to the field.
+#include "platform/text.h"
 #include "support/draw_fixtures.h"
+
+#include <algorithm>
+#include <cstring>
 
 using namespace drawtest;
 
@@ -22,6 +26,34 @@ constexpr uint32_t DarkBlue = 0x00000080; // XRGB of red 0, green 0, blue 128
 
 bool Whitish(uint32_t p) {
     return ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
+}
+
+// A text run drawn opaque onto a fresh black surface with a font of the given face and height;
+// empty when no such font can be had.
+Picture DrawnWith(const char* face, int height, const char* text) {
+    plat::FontDesc desc{};
+    std::strncpy(desc.faceName, face, sizeof desc.faceName - 1);
+    desc.height = height;
+    desc.weight = 400;
+    plat::Font* font = plat::CreateFont(desc);
+    if (!font)
+        return {};
+    plat::Surface* s = plat::CreateSurface(160, 40, true);
+    const bool drawn = plat::DrawText(s, font, 0, 0, text, 0x00FFFFFF, 0x00FF0000, true);
+    plat::DeleteFont(font);
+    Picture p = drawn ? ReadSurface(s) : Picture{};
+    plat::ReleaseSurface(s);
+    return p;
+}
+
+// How far the run's opaque box reaches to the right.
+int RunWidth(const Picture& p) {
+    int width = 0;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (p.At(x, y) != 0)
+                width = std::max(width, x + 1);
+    return width;
 }
 
 } // namespace
@@ -134,6 +166,34 @@ TEST_F(TextTest, BeginTextFillsTheFontBlock) {
     EXPECT_EQ(headless::TextRuns()[1].weight, 0);
     // A run of one character is drawn like any other.
     EXPECT_GT(Count(0, 100, 20, 115, [](uint32_t p) { return p != Grey; }), 3);
+}
+
+// Each face name gets its own font file, whichever faces were asked for before: the fixed-width
+// and the proportional Gothic of the same family tell apart by their letter widths.
+TEST_F(TextTest, EveryFaceNameGetsItsOwnFont) {
+    struct Case {
+        const char* face;
+        bool fixedWidth;
+    };
+    for (const Case& c : {Case{"IPAGothic", true}, Case{"IPAPGothic", false}}) {
+        SCOPED_TRACE(c.face);
+        const int narrow = RunWidth(DrawnWith(c.face, 16, "iiii"));
+        const int wide = RunWidth(DrawnWith(c.face, 16, "WWWW"));
+        ASSERT_GT(narrow, 0) << "no such font through fontconfig";
+        if (c.fixedWidth)
+            EXPECT_EQ(narrow, wide);
+        else
+            EXPECT_LT(narrow + 8, wide);
+    }
+}
+
+// A font height of 0 is the default: 12 pixels of character height, as a height of -12 gives.
+TEST_F(TextTest, HeightZeroDrawsLikeTwelvePixelCharacters) {
+    const Picture byDefault = DrawnWith("標準ゴシック", 0, "Ag 明朝");
+    const Picture twelve = DrawnWith("標準ゴシック", -12, "Ag 明朝");
+    ASSERT_GT(RunWidth(twelve), 20) << "no Japanese font found through fontconfig";
+    EXPECT_EQ(byDefault.px, twelve.px);
+    EXPECT_NE(DrawnWith("標準ゴシック", -14, "Ag 明朝").px, twelve.px); // the height is seen
 }
 
 TEST_F(TextTest, NothingIsDrawnOnALostBackBufferOrWithoutTheFontBlock) {
