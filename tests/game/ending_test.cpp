@@ -233,7 +233,8 @@ TEST_F(EndingTest, ReturnToTheTitleResetsEverythingAndStartsTheTransition) {
     struct Case {
         float clockBefore;
         bool space;
-    } cases[] = {{1000.9f, false}, {500, true}, {1000.9f, true}};
+        uint32_t frameMs; // 115 ms and the frame's 10-ms sleep: the clock lands on 1001 exactly
+    } cases[] = {{1000.9f, false, 17}, {500, true, 17}, {1000.9f, true, 17}, {998.75f, false, 115}};
     for (const Case& c : cases) {
         SetUp();
         RunFrames(1); // the music starts
@@ -242,7 +243,7 @@ TEST_F(EndingTest, ReturnToTheTitleResetsEverythingAndStartsTheTransition) {
         playerState.x = float(FieldX0 + 10);
         if (c.space)
             headless::PressKey(VK_SPACE);
-        RunFrames(1);
+        RunFrames(1, c.frameMs);
         EXPECT_EQ(scene, SceneTitle) << c.clockBefore;
         const ScreenTransition& t = screenTransition;
         EXPECT_EQ(std::tie(t.kind, t.stepCount, t.counter, t.direction), std::make_tuple(3, 60, 60, -1));

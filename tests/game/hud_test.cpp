@@ -109,6 +109,13 @@ TEST_F(HudTest, RankingPutsTheHighScoreInTheFirstRowItReaches) {
         {60000,
          60000,
          {"100000000", "070000000", "030000000", "020000000", "001000000", "000700000", "000060000"}},
+        // A high score or a score equal to a row's value reaches that row.
+        {20000000,
+         0,
+         {"100000000", "070000000", "030000000", "020000000", "001000000", "000700000", "000050000"}},
+        {500,
+         1000000,
+         {"100000000", "070000000", "030000000", "020000000", "000000500", "000700000", "000050000"}},
         // The score can find the row too; the row still takes the high score.
         {500,
          800000,

@@ -96,6 +96,15 @@ TEST_F(MissilesTest, ARightMissileSwingsRightAndClimbsOnceAboveItsLaunchHeight) 
     rightMissileLatch.y = int32_t(rightMissiles[7].y) - 40;
     MoveSideMissiles_R();
     EXPECT_NEAR(Degrees(rightMissiles[7].angle), 254.0f, 1e-3);
+    // Standing still level with its launch height it still turns; a pixel above, it climbs.
+    for (float above : {0.0f, 1.0f}) {
+        SideMissile& m = rightMissiles[7];
+        m.speed = 0;
+        m.y = float(rightMissileLatch.y + 30) - above;
+        m.angle = PiF;
+        MoveSideMissiles_R();
+        EXPECT_NEAR(Degrees(m.angle), above > 0 ? 260.0f : 174.0f, 1e-3) << above;
+    }
 }
 
 TEST_F(MissilesTest, AMissileEndsAboveTheTopAtTheOrigin) {
