@@ -270,9 +270,10 @@ TEST_F(PlayerShipTest, EachWaveIsARingTurnedTowardsTheScreenCorner) {
     struct Case {
         float x, y;
     };
-    // Ship above-left, below-right and straight below the point (20, 20).
-    for (Case c : {Case{10, 300}, Case{250, 500}, Case{20, 400}}) {
-        SCOPED_TRACE(c.x);
+    // Ship above-left, below-right, straight below and straight above the point (20, 20), and on
+    // it: the first piece then flies straight up.
+    for (Case c : {Case{10, 300}, Case{250, 500}, Case{20, 400}, Case{20, 10}, Case{20, 20}}) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         ResetDebris();
         playerState.alive = 1;
         playerState.x = c.x;
@@ -280,9 +281,9 @@ TEST_F(PlayerShipTest, EachWaveIsARingTurnedTowardsTheScreenCorner) {
         Hit();
         DrawPlayer();
         const DebrisPiece& first = debrisPieces[0];
-        float len = std::hypot(20.0f - c.x, 20.0f - c.y);
-        EXPECT_NEAR(cosf(first.angle), (20.0f - c.x) / len, 1e-4);
-        EXPECT_NEAR(sinf(first.angle), (20.0f - c.y) / len, 1e-4);
+        const float len = std::hypot(20.0f - c.x, 20.0f - c.y);
+        EXPECT_NEAR(cosf(first.angle), len > 0 ? (20.0f - c.x) / len : 0.0f, 1e-4);
+        EXPECT_NEAR(sinf(first.angle), len > 0 ? (20.0f - c.y) / len : -1.0f, 1e-4);
         for (int i = 1; i < 16; ++i)
             EXPECT_NEAR(debrisPieces[size_t(i)].angle - first.angle, i * PiF / 8.0f, 1e-4);
         for (int i = 0; i < 16; ++i) {
