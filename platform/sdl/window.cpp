@@ -45,10 +45,21 @@ void ApplyCursorClip() {
     SDL_SetWindowGrab(window, SDL_TRUE);
 }
 
+// When no display answers, SDL falls back on a driver that shows nothing (offscreen, dummy): the
+// game would then run unseen for ever. Such a driver is taken only when it was asked for by name.
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool unseen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (unseen && !(asked && SDL_strstr(asked, driver))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    return true;
 }
 } // namespace sdl
 

@@ -1,12 +1,15 @@
 // The full-screen display mode on the real backend (SDL's dummy video driver): the window goes
-// full screen at the game's mode and back to the desktop when the mode is restored.
+// full screen at the game's mode and back to the desktop when the mode is restored; and no window
+// is made where nobody could see it.
 #include "engine/system.h"
 #include "platform/display.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +31,33 @@ TEST(RealDisplayTest, TheWindowGoesFullScreenAtTheModeAndBackWhenItIsRestored) {
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
     plat::CloseDisplay();
     plat::DestroyMainWindow();
+}
+
+// With no display to be had, SDL falls back on a driver that shows nothing; the window then counts
+// as not made (the game ends instead of running unseen), unless that driver was asked for. Run in
+// a fresh process, since video can be set up only once per process here.
+TEST(RealDisplayTest, AWindowNobodyCanSeeIsNotMadeUnlessAskedFor) {
+    struct Case {
+        const char* asked; // SDL_VIDEODRIVER, or none
+        bool made;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"offscreen", true}}) {
+        SCOPED_TRACE(c.asked ? c.asked : "none");
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(
+            {
+                if (c.asked)
+                    setenv("SDL_VIDEODRIVER", c.asked, 1);
+                else
+                    unsetenv("SDL_VIDEODRIVER");
+                setenv("DISPLAY", ":65000", 1); // no such server
+                unsetenv("WAYLAND_DISPLAY");
+                qeSystem::ResetShellState();
+                const bool made = plat::CreateMainWindow("unseen", 64, 48, false, &NoProc);
+                _exit(made == c.made ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 } // namespace

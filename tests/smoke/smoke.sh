@@ -23,8 +23,11 @@ trap cleanup EXIT
 fail() { echo "smoke: $*" >&2; exit 1; }
 
 # Xvfb picks a display that is free and writes its number once it takes connections, so this test
-# never drives another server that happens to use a number it guessed.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# never drives another server that happens to use a number it guessed. It never resets: by default
+# a server starts over when its last client leaves, and a game connecting just then (while a
+# window search has just ended) is turned away. It listens on the abstract socket only, so that it
+# leaves the socket files in /tmp/.X11-unix, shared by every network namespace, to other servers.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 deadline=$((SECONDS + bound))
 until grep -q '^[0-9]' "$work/display" 2>/dev/null; do
