@@ -213,24 +213,27 @@ int64_t MidiLengthFrames(int64_t lengthMs, int rate) {
     return lengthMs * rate / 1000; // at most 2^60
 }
 
-void MidiPieceEnded() {
+namespace {
+
+// The backend's report that the playing piece stopped, by reaching its end or by failing.
+void PieceStopped(uintptr_t how) {
     std::lock_guard<std::mutex> g(Seq().lock);
     Sequencer& s = Seq();
     if (!s.open || !s.playing)
         return;
     s.playing = false;
     s.where = Where::End;
-    EndPending(s, MCI_NOTIFY_SUCCESSFUL);
+    EndPending(s, how);
+}
+
+} // namespace
+
+void MidiPieceEnded() {
+    PieceStopped(MCI_NOTIFY_SUCCESSFUL);
 }
 
 void MidiPieceFailed() {
-    std::lock_guard<std::mutex> g(Seq().lock);
-    Sequencer& s = Seq();
-    if (!s.open || !s.playing)
-        return;
-    s.playing = false;
-    s.where = Where::End;
-    EndPending(s, MCI_NOTIFY_FAILURE);
+    PieceStopped(MCI_NOTIFY_FAILURE);
 }
 
 void ResetSequencer() {
