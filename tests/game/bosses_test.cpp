@@ -268,22 +268,22 @@ TEST_F(BossScriptTest, WarningWindowsTakeTheirExactEnds) {
         k.boss->boss->scriptClock = k.c - 10 * dt;
         k.boss->move();
         ASSERT_EQ(k.boss->boss->scriptClock, k.c);
+        std::array<float, 3> want{};
         switch (k.effect) {
         case Placed:
-            EXPECT_EQ((std::array{w.x, w.y, w.riseSpeed}),
-                      (std::array{FieldX0 + k.x, float(ScreenH), k.riseSpeed}));
+            want = {FieldX0 + k.x, float(ScreenH), k.riseSpeed};
             break;
         case Untouched:
-            EXPECT_EQ((std::array{w.x, w.y, w.riseSpeed}), (std::array{float(FieldX0) + 5, k.y, 160.0f}));
+            want = {float(FieldX0) + 5, k.y, 160.0f};
             break;
         case Rises:
-            EXPECT_EQ((std::array{w.x, w.y, w.riseSpeed}),
-                      (std::array{FieldX0 + k.x, k.y - 160 * dt, 160.0f}));
+            want = {FieldX0 + k.x, k.y - 160 * dt, 160.0f};
             break;
         case Parked:
-            EXPECT_EQ((std::array{w.x, w.y, w.riseSpeed}), (std::array{ParkX, ParkY, 0.0f}));
+            want = {float(ParkX), float(ParkY), 0.0f};
             break;
         }
+        EXPECT_EQ((std::array{w.x, w.y, w.riseSpeed}), want);
     }
 }
 
