@@ -80,6 +80,23 @@ __attribute__((target("avx2"))) inline void CopyRunAvx2(uint32_t* d, const uint3
         return;
     }
     int i = 0;
+    if (n >= 64) {
+        // A long run: one unaligned move of its first 8, then moves that store on 32-byte
+        // boundaries (a store across two cache lines costs twice), then the overlapping last 8.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+        i = int((32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31) / 4;
+        for (; i + 32 <= n; i += 32) {
+            __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+            __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 8));
+            __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 16));
+            __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 24));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), a);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(d + i + 8), b);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(d + i + 16), c);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(d + i + 24), e);
+        }
+    }
     for (; i + 16 <= n; i += 16) {
         __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
         __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 8));

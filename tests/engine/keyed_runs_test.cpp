@@ -56,6 +56,10 @@ const Sheet sheets[] = {
     // ends (pixel by pixel, whole moves, a last move overlapping the one before) is drawn.
     {"every run length", 84, 40, 0,
      [](int x, int y, int w) { return x <= y || (x >= 43 && x < 83 - y) ? Numbered(x, y, w) : 0u; }},
+    // Long runs (64 to 87 pixels) starting at each of eight columns, so their moves meet the
+    // target at every alignment.
+    {"long runs", 100, 24, 0,
+     [](int x, int y, int w) { return x >= y % 8 && x < y % 8 + 64 + y ? Numbered(x, y, w) : 0u; }},
     // Black drawn, magenta left out.
     {"magenta key", 25, 6, 0xFF00FF,
      [](int x, int y, int w) { return x % 4 == 1         ? 0xFF00FFu
