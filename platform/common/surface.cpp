@@ -72,31 +72,35 @@ inline void CopyRun(uint32_t* d, const uint32_t* s, int n) {
 #define SKARDEN_AVX2_RUNS 1
 #include <immintrin.h>
 
+// The bulk of a long run (64 pixels or more) with 32-byte moves: one unaligned move of its first
+// 8, then moves that store on 32-byte boundaries (a store across two cache lines costs twice),
+// 32 pixels a step. Returns how many pixels from the start are copied; fewer than 32 remain.
+__attribute__((target("avx2"), noinline)) int CopyLongRunAvx2(uint32_t* d, const uint32_t* s, int n) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+    int i = int((32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31) / 4;
+    for (; i + 32 <= n; i += 32) {
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 8));
+        __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 16));
+        __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 24));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), a);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + i + 8), b);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + i + 16), c);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + i + 24), e);
+    }
+    return i;
+}
+
 // The same copy with 32-byte moves, for processors that have them: a run of 8 pixels or more ends
 // with one move of its last 8, overlapping what was already copied, in place of a pixel loop.
+// Short runs, the most common, stay inline in the blit's loop.
 __attribute__((target("avx2"))) inline void CopyRunAvx2(uint32_t* d, const uint32_t* s, int n) {
     if (n < 8) {
         CopyRun(d, s, n);
         return;
     }
-    int i = 0;
-    if (n >= 64) {
-        // A long run: one unaligned move of its first 8, then moves that store on 32-byte
-        // boundaries (a store across two cache lines costs twice), then the overlapping last 8.
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
-        i = int((32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31) / 4;
-        for (; i + 32 <= n; i += 32) {
-            __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-            __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 8));
-            __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 16));
-            __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 24));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), a);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(d + i + 8), b);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(d + i + 16), c);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(d + i + 24), e);
-        }
-    }
+    int i = n >= 64 ? CopyLongRunAvx2(d, s, n) : 0;
     for (; i + 16 <= n; i += 16) {
         __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
         __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 8));
@@ -144,8 +148,10 @@ inline void RunBlitWith(uint32_t* d, ptrdiff_t dp, const Surface* src, int left,
 }
 
 #if defined(SKARDEN_AVX2_RUNS)
-__attribute__((target("avx2"))) void RunBlitAvx2(uint32_t* d, ptrdiff_t dp, const Surface* src, int left,
-                                                 int top, int right, int bottom) {
+// Flattened: the run copy is inlined into the row loop only once both sit in this function's
+// 32-byte-move context (inlined on its own, the loop could not take it).
+__attribute__((target("avx2"), flatten)) void RunBlitAvx2(uint32_t* d, ptrdiff_t dp, const Surface* src,
+                                                          int left, int top, int right, int bottom) {
     RunBlitWith<CopyRunAvx2>(d, dp, src, left, top, right, bottom);
 }
 
