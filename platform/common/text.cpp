@@ -3,6 +3,7 @@
 // as GDI's font mapper keeps them, so a text run costs no file opening.
 #include "platform/text.h"
 #include "platform/common/surface_internal.h"
+#include "platform/common/text_internal.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -166,6 +167,10 @@ void ReleaseAllFonts() {
     for (OpenFace& f : t.faces)
         TTF_CloseFont(f.ttf);
     t.faces.clear();
+}
+
+TTF_Font* FontFace(Font* font) {
+    return font && font->inUse ? font->ttf : nullptr;
 }
 
 int LiveFontCount() {

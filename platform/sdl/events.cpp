@@ -7,6 +7,30 @@ namespace {
 
 Uint32 messageEventType = 0;
 
+// While a warning box is up the main window is its disabled owner: keys and mouse input meant for
+// it are dropped, and the messages a disabled window still gets (moves, music notifications) go
+// to the window procedure at once, as the box's own message loop dispatches them.
+bool ownerDisabled = false;
+
+bool IsInput(uint32_t message) {
+    return (message >= WM_KEYDOWN && message <= WM_SYSKEYUP) ||
+           (message >= WM_MOUSEMOVE && message <= WM_RBUTTONDBLCLK) || message == WM_SETCURSOR ||
+           message == WM_CLOSE;
+}
+
+// Window events name their window; 0 (an event made up by the program) stands for the main one.
+bool ForMainWindow(Uint32 windowID) {
+    SDL_Window* main = sdl::MainWindow();
+    return windowID == 0 || !main || windowID == SDL_GetWindowID(main);
+}
+
+void Emit(const Message& m) {
+    if (!ownerDisabled)
+        detail::PushInput(m);
+    else if (!IsInput(m.message))
+        detail::SendToWindow(m.message, m.wParam, m.lParam);
+}
+
 Uint32 MessageEventType() {
     if (messageEventType == 0) {
         messageEventType = SDL_RegisterEvents(1);
@@ -126,7 +150,7 @@ void TranslateKey(const SDL_KeyboardEvent& e) {
     // Alt, anything pressed with Alt, and F10 are system keys.
     bool system = vk == VK_MENU || vk == VK_F10 || (e.keysym.mod & KMOD_ALT);
     uint32_t message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    detail::PushInput(Message{message, uintptr_t(vk), lParam});
+    Emit(Message{message, uintptr_t(vk), lParam});
 }
 
 bool InsideWindow(int x, int y) {
@@ -147,31 +171,33 @@ void TranslateMouseButton(const SDL_MouseButtonEvent& e) {
         message = left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
     else
         message = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
-    detail::PushInput(Message{message, 0, MakeLParam(e.x, e.y)});
+    Emit(Message{message, 0, MakeLParam(e.x, e.y)});
 }
 
 void Translate(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
-        detail::PushInput(Message{WM_CLOSE, 0, 0});
+        Emit(Message{WM_CLOSE, 0, 0});
         break;
     case SDL_WINDOWEVENT:
+        if (!ForMainWindow(e.window.windowID))
+            break; // the warning box's own, late ones included
         switch (e.window.event) {
         case SDL_WINDOWEVENT_MOVED:
-            detail::PushInput(Message{WM_MOVE, 0, MakeLParam(e.window.data1, e.window.data2)});
+            Emit(Message{WM_MOVE, 0, MakeLParam(e.window.data1, e.window.data2)});
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             sdl::ApplyCursorClip();
-            detail::PushInput(Message{WM_ACTIVATEAPP, 1, 0});
+            Emit(Message{WM_ACTIVATEAPP, 1, 0});
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            detail::PushInput(Message{WM_ACTIVATEAPP, 0, 0});
+            Emit(Message{WM_ACTIVATEAPP, 0, 0});
             break;
         case SDL_WINDOWEVENT_ENTER:
-            detail::PushInput(Message{WM_SETCURSOR, 0, 0});
+            Emit(Message{WM_SETCURSOR, 0, 0});
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            detail::PushInput(Message{WM_CLOSE, 0, 0});
+            Emit(Message{WM_CLOSE, 0, 0});
             break;
         default:
             break;
@@ -185,7 +211,7 @@ void Translate(const SDL_Event& e) {
         // Moves are only reported over the client area: the window does not capture the mouse,
         // even while a button is held.
         if (InsideWindow(e.motion.x, e.motion.y))
-            detail::PushInput(Message{WM_MOUSEMOVE, 0, MakeLParam(e.motion.x, e.motion.y)});
+            Emit(Message{WM_MOUSEMOVE, 0, MakeLParam(e.motion.x, e.motion.y)});
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -193,9 +219,8 @@ void Translate(const SDL_Event& e) {
         break;
     default:
         if (messageEventType != 0 && e.type == messageEventType) {
-            detail::PushInput(Message{uint32_t(e.user.code),
-                                      uintptr_t(reinterpret_cast<uintptr_t>(e.user.data1)),
-                                      intptr_t(reinterpret_cast<intptr_t>(e.user.data2))});
+            Emit(Message{uint32_t(e.user.code), uintptr_t(reinterpret_cast<uintptr_t>(e.user.data1)),
+                         intptr_t(reinterpret_cast<intptr_t>(e.user.data2))});
         }
         break;
     }
@@ -204,6 +229,13 @@ void Translate(const SDL_Event& e) {
 } // namespace
 
 namespace sdl {
+void TranslateForDisabledOwner(const SDL_Event& e) {
+    MessageEventType();
+    ownerDisabled = true;
+    Translate(e);
+    ownerDisabled = false;
+}
+
 void PostInputFromAnyThread(const Message& m) {
     SDL_Event e{};
     e.type = MessageEventType();

@@ -13,6 +13,9 @@ bool InitVideo();
 // Queues a message as input from any thread (the music finishing is reported from the audio
 // thread); it reaches the window procedure through the message queue.
 void PostInputFromAnyThread(const Message& m);
+// The warning box's loop hands over every event not its own: input for the main window is
+// dropped, the rest reaches the window procedure at once (activation is the box's to report).
+void TranslateForDisabledOwner(const SDL_Event& e);
 // Called from the event pump: a second start asked this program to come to the front.
 void PollInstanceRequests();
 

@@ -3,6 +3,7 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/warning_box.h"
 
 #include <cstdio>
 #include <cstring>
@@ -29,13 +30,27 @@ int64_t CalendarSeconds() {
 void BeginTimerPeriod(uint32_t) {}
 void EndTimerPeriod(uint32_t) {}
 
+namespace {
+// A driver that shows nothing (dummy, offscreen) can show no box that anyone could answer.
+bool BoxesCanShow() {
+    if (!sdl::InitVideo())
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && SDL_strcmp(driver, "dummy") != 0 && SDL_strcmp(driver, "offscreen") != 0;
+}
+} // namespace
+
 void ShowWarningBox(const char* caption, const char* text) {
     // Trying for a box takes a good part of a second where none can be shown; after the first
     // failure the reports go straight to standard error, so a run of failures does not stall.
     static bool boxesWork = true;
-    if (boxesWork && sdl::InitVideo() &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, sdl::MainWindow()) == 0)
-        return;
+    if (boxesWork && BoxesCanShow()) {
+        if (sdl::RunWarningBox(caption, text) != sdl::BoxEnd::Failed)
+            return;
+        // No font to draw with: SDL's own box, which draws with the X server's fonts.
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, sdl::MainWindow()) == 0)
+            return;
+    }
     boxesWork = false;
     std::fprintf(stderr, "%s: %s\n", caption, text);
 }
