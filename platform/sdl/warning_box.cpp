@@ -306,7 +306,7 @@ BoxEnd RunWarningBox(const char* caption, const char* text,
         case SDL_MOUSEBUTTONUP:
             if (tracking && e.button.button == SDL_BUTTON_LEFT) {
                 tracking = false;
-                done = pressed;
+                done = e.button.windowID == boxId && Inside(layout.button, e.button.x, e.button.y);
                 pressed = false;
             }
             break;
