@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# The warning box on a real display. A copy of the programs and their data with one picture
+# emptied (IMAGE/COIN1.BMP) is started under Xvfb (1024x768); the box for that picture must open
+# while the soundfont is still being read, lie wholly on the screen centred over the game's
+# window, show the same picture of its text in every locale, and once answered let the title run;
+# Esc then ends the program with status 0. Three runs: the windowed program with no locale set,
+# the full-screen one in the C locale (both with the soundfont held back, so that it is still
+# loading whatever the machine's speed), and the windowed one in a UTF-8 locale with the real
+# soundfont, answered by a click on OK.
+#
+# Usage: warning_box.sh <build dir> [<directory for the screenshots>]
+# Every wait has a generous bound (start-up under a sanitizer on a busy machine is slow); nothing
+# here is timed.
+set -u
+build=$1
+shots=${2:-}
+caption="VORNA SKARDEN SF SHOOTING VERSION2"
+box_caption="エラー発生"
+bound=240
+work=$(mktemp -d)
+export SDL_AUDIODRIVER=dummy
+cleanup() {
+  [ -n "${game:-}" ] && kill -9 "$game" 2>/dev/null
+  [ -n "${feeder:-}" ] && kill "$feeder" 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "warning_box: $*" >&2
+  [ -f "$work/game.log" ] && cat "$work/game.log" >&2
+  exit 1
+}
+xdo() { timeout 10 xdotool "$@" 2>/dev/null; }
+
+# The mapped top-level window whose UTF-8 name (_NET_WM_NAME, as xwininfo shows it) is $1. The
+# old WM_NAME that xdotool matches is in the program's locale, which here is at times plain C.
+find_window() {
+  local w
+  for w in $(timeout 10 xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" 'index($0, t) {print $1}'); do
+    if timeout 10 xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+      echo "$((w))"
+      return
+    fi
+  done
+}
+
+# Each copy of the game runs in a network namespace of its own: the single-instance lock is a
+# name in the abstract socket space, which is per namespace, so a game running elsewhere on the
+# machine neither stops this one nor is stopped by it.
+if unshare -n true 2>/dev/null; then
+  isolate=(unshare -n --)
+elif unshare -rn true 2>/dev/null; then
+  isolate=(unshare -rn --)
+else
+  fail "cannot make a network namespace (unshare -n)"
+fi
+
+# The server listens on its socket file (reachable from any network namespace); it picks a free
+# display number itself and never resets.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+deadline=$((SECONDS + bound))
+until grep -q '^[0-9]' "$work/display" 2>/dev/null; do
+  kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+  [ $SECONDS -lt $deadline ] || fail "Xvfb gave no display number"
+  sleep 0.1
+done
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# The programs and their data, with one picture that cannot be read.
+mkdir "$work/game"
+cp "$build/skarden-360x600" "$build/skarden-800x600" "$work/game/" || fail "no programs in $build"
+cp -r "$build/IMAGE" "$build/SOUND" "$build/MIDI" "$work/game/" || fail "no data folders in $build"
+[ -f "$work/game/IMAGE/COIN1.BMP" ] || fail "IMAGE/COIN1.BMP is not in the data"
+: >"$work/game/IMAGE/COIN1.BMP"
+# A soundfont that stays unread until something writes to it: the reading thread waits in it.
+mkfifo "$work/held.sf2"
+
+# Prints "x y width height" of window $1.
+geometry() {
+  timeout 10 xwininfo -id "$1" 2>/dev/null | awk '
+    /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /Width:/ {w = $NF} /Height:/ {h = $NF} END {if (w != "") print x, y, w, h}'
+}
+
+# Mean brightness (0 to 1) of the screen's rectangle x y width height as shown.
+brightness() {
+  timeout 30 import -window root "$work/look.png" 2>/dev/null &&
+    convert "$work/look.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace Gray -format '%[fx:mean]' info: 2>/dev/null
+}
+
+# run <name> <program> <held|real> <Return|click> <environment settings...>
+run() {
+  local name=$1 program=$2 soundfont=$3 answer=$4
+  shift 4
+  local fonts=/usr/share/sounds/sf2/FluidR3_GM.sf2
+  [ "$soundfont" = held ] && fonts=$work/held.sf2
+  env -u LANG -u LC_ALL -u LANGUAGE -u LC_MESSAGES -u LC_CTYPE "$@" SDL_SOUNDFONTS="$fonts" \
+    "${isolate[@]}" "$work/game/$program" >"$work/game.log" 2>&1 &
+  game=$!
+
+  local box= deadline=$((SECONDS + bound))
+  while [ -z "$box" ]; do
+    kill -0 "$game" 2>/dev/null || fail "$name: the program ended before its box showed"
+    [ $SECONDS -lt $deadline ] || fail "$name: no window captioned '$box_caption'"
+    sleep 0.2
+    box=$(find_window "$box_caption")
+  done
+  if [ "$soundfont" = held ]; then
+    grep -qx soundfont /proc/"$game"/task/*/comm 2>/dev/null ||
+      fail "$name: the box showed, but not while the soundfont was being read"
+  fi
+  local window
+  window=$(find_window "$caption")
+  [ -n "$window" ] || fail "$name: the game's window is not there behind its box"
+
+  # Wholly on the 1024x768 screen, and centred over the game's window.
+  local bx by bw bh gx gy gw gh
+  read -r bx by bw bh <<<"$(geometry "$box")"
+  read -r gx gy gw gh <<<"$(geometry "$window")"
+  [ -n "$bh" ] && [ -n "$gh" ] || fail "$name: no geometry for the windows"
+  echo "warning_box: $name: box ${bw}x${bh}+${bx}+${by}, game ${gw}x${gh}+${gx}+${gy}"
+  [ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le 1024 ] && [ $((by + bh)) -le 768 ] ||
+    fail "$name: the box ${bw}x${bh}+${bx}+${by} is not wholly on the 1024x768 screen"
+  local dx=$((2 * bx + bw - 2 * gx - gw)) dy=$((2 * by + bh - 2 * gy - gh))
+  [ ${dx#-} -le 2 ] && [ ${dy#-} -le 2 ] ||
+    fail "$name: the box ${bw}x${bh}+${bx}+${by} is not centred over the game's window ${gw}x${gh}+${gx}+${gy}"
+
+  # The box's picture: the same in every run, whatever the locale.
+  timeout 30 import -window "$box" "$work/box-$name.png" || fail "$name: no screenshot of the box"
+  [ -n "$shots" ] && cp "$work/box-$name.png" "$shots/"
+  if [ -f "$work/box-first.png" ]; then
+    local differing
+    differing=$(compare -metric AE "$work/box-first.png" "$work/box-$name.png" null: 2>&1)
+    [ "$differing" = 0 ] || fail "$name: the box looks different from the first run's ($differing pixels)"
+  else
+    cp "$work/box-$name.png" "$work/box-first.png"
+  fi
+
+  # Answered: Enter typed on the keyboard, which the box holds, or a click on its OK button
+  # (12 pixels in from the right edge, 88 x 26, in the middle of the 44-pixel strip at the bottom).
+  if [ "$answer" = click ]; then
+    xdo mousemove $((bx + bw - 12 - 44)) $((by + bh - 22)) || fail "$name: could not move the pointer"
+    xdo click 1 || fail "$name: could not click"
+  else
+    deadline=$((SECONDS + bound))
+    until [ "$(xdo getwindowfocus)" = "$box" ]; do
+      [ $SECONDS -lt $deadline ] || fail "$name: the box does not have the keyboard"
+      xdo windowfocus "$box"
+      sleep 0.2
+    done
+    xdo key "$answer" || fail "$name: could not type $answer"
+  fi
+  deadline=$((SECONDS + bound))
+  while [ -n "$(find_window "$box_caption")" ]; do
+    kill -0 "$game" 2>/dev/null || fail "$name: the program ended when its box was answered"
+    [ $SECONDS -lt $deadline ] || fail "$name: the box stayed after $answer"
+    sleep 0.2
+  done
+  # The held soundfont is let go: the reader finds it empty, and the game goes on without music.
+  if [ "$soundfont" = held ]; then
+    (while :; do : >"$work/held.sf2"; done) 2>/dev/null &
+    feeder=$!
+  fi
+
+  # The title runs: the game's window shows a picture where the box was not (the server may
+  # leave the box's last picture where it stood until the game draws over it).
+  local left=$((bx > gx ? bx : gx)) right=$((bx + bw < gx + gw ? bx + bw : gx + gw))
+  [ $((by - gy)) -ge 50 ] && [ $((right - left)) -ge 50 ] || fail "$name: no part of the game's window above its box"
+  deadline=$((SECONDS + bound))
+  until awk -v b="$(brightness $left $gy $((right - left)) $((by - gy)))" 'BEGIN {exit !(b > 0.05)}'; do
+    kill -0 "$game" 2>/dev/null || fail "$name: the program ended after its box"
+    [ $SECONDS -lt $deadline ] || fail "$name: the title never showed after the box"
+    sleep 0.5
+  done
+  [ -n "$shots" ] && timeout 30 import -window root "$shots/title-$name.png"
+
+  # Esc on the keyboard while the game's window has the focus ends it with status 0.
+  deadline=$((SECONDS + bound))
+  until [ "$(xdo getwindowfocus)" = "$window" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$name: could not focus the game's window"
+    xdo windowfocus "$window"
+    sleep 0.2
+  done
+  xdo key Escape || fail "$name: could not type Esc"
+  deadline=$((SECONDS + bound))
+  while kill -0 "$game" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "$name: the program did not end after Esc"
+    sleep 0.2
+  done
+  wait "$game"
+  local status=$?
+  game=
+  [ $status -eq 0 ] || fail "$name: the program ended with status $status after Esc"
+  if [ -n "${feeder:-}" ]; then
+    kill "$feeder" 2>/dev/null
+    wait "$feeder" 2>/dev/null
+    feeder=
+  fi
+  echo "warning_box: $name: ok"
+}
+
+run windowed-no-locale skarden-360x600 held Return
+run fullscreen-c-locale skarden-800x600 held Return LC_ALL=C
+run windowed-utf8-click skarden-360x600 real click LANG=C.UTF-8
+echo "warning_box: ok"
