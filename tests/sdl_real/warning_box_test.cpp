@@ -338,7 +338,16 @@ class WarningBoxLoopTest : public testing::Test {
     static Uint32 OwnerId() { return SDL_GetWindowID(plat::sdl::MainWindow()); }
 
     // Shows the box, pushes what make(box id, layout) gives, and returns how the box ended.
+    // A box that never closes would hold the test: after a generous bound a quit ends it, and the
+    // test sees Quit instead of what it expected.
+    static Uint32 QuitLater(Uint32, void*) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        return 0;
+    }
     template <class Make> static BoxEnd Run(Make make) {
+        const SDL_TimerID bound = SDL_AddTimer(30000, &QuitLater, nullptr);
         boxUp = true;
         const BoxEnd end =
             plat::sdl::RunWarningBox("エラー発生", "qeDraw::LoadObject : BMPファイルを読み込めません",
@@ -347,6 +356,7 @@ class WarningBoxLoopTest : public testing::Test {
                                              Push(e);
                                      });
         boxUp = false;
+        SDL_RemoveTimer(bound);
         return end;
     }
     // The messages that reached the queue for the main loop. SDL hands out what was pushed after
@@ -437,6 +447,7 @@ TEST_F(WarningBoxLoopTest, TheOwnerGetsNoInputButItsMovesAndMusicNotices) {
     bool moved = false, noticed = false;
     for (const Seen& s : seen) {
         EXPECT_TRUE(s.duringBox) << s.message;
+        EXPECT_TRUE(s.message < WM_KEYDOWN || s.message > WM_RBUTTONDBLCLK) << s.message;
         EXPECT_NE(s.message, WM_CLOSE);
         EXPECT_NE(s.message, WM_SETCURSOR);
         if (s.message == WM_MOVE)
