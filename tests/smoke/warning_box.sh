@@ -127,8 +127,21 @@ run() {
   [ ${dx#-} -le 2 ] && [ ${dy#-} -le 2 ] ||
     fail "$name: the box ${bw}x${bh}+${bx}+${by} is not centred over the game's window ${gw}x${gh}+${gx}+${gy}"
 
-  # The box's picture: the same in every run, whatever the locale.
-  timeout 30 import -window "$box" "$work/box-$name.png" || fail "$name: no screenshot of the box"
+  # The box's picture (once it has drawn itself: mostly light, and the same twice running): the
+  # same in every run, whatever the locale.
+  deadline=$((SECONDS + bound))
+  rm -f "$work/box-$name.png"
+  until [ -f "$work/box-$name.png" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$name: the box never showed its picture"
+    sleep 0.2
+    timeout 30 import -window "$box" "$work/box-now.png" 2>/dev/null || continue
+    if [ -f "$work/box-before.png" ] && [ "$(compare -metric AE "$work/box-before.png" "$work/box-now.png" null: 2>&1)" = 0 ] &&
+      awk -v b="$(convert "$work/box-now.png" -format '%[fx:mean]' info: 2>/dev/null)" 'BEGIN {exit !(b > 0.5)}'; then
+      cp "$work/box-now.png" "$work/box-$name.png"
+    fi
+    mv "$work/box-now.png" "$work/box-before.png"
+  done
+  rm -f "$work/box-before.png"
   [ -n "$shots" ] && cp "$work/box-$name.png" "$shots/"
   if [ -f "$work/box-first.png" ]; then
     local differing
