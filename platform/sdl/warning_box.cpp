@@ -232,6 +232,9 @@ BoxEnd RunWarningBox(const char* caption, const char* text,
         DeleteFont(fontObject);
         return BoxEnd::Failed;
     }
+    // The window's surface first: SDL may make the window anew for it, losing what was set on
+    // the old one.
+    SDL_GetWindowSurface(box);
     if (ownerShown)
         SDL_SetWindowModalFor(box, owner);
     SDL_ShowWindow(box);

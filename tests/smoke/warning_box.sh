@@ -115,6 +115,13 @@ run() {
   window=$(find_window "$caption")
   [ -n "$window" ] || fail "$name: the game's window is not there behind its box"
 
+  # Owned by the game's window, and above it.
+  local owner
+  owner=$(timeout 10 xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | awk '{print $NF}')
+  [ -n "$owner" ] && [ $((owner)) -eq "$window" ] || fail "$name: the box belongs to window '$owner', not to the game's $window"
+  timeout 10 xprop -id "$box" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE ||
+    fail "$name: the box is not kept above other windows"
+
   # Wholly on the 1024x768 screen, and centred over the game's window.
   local bx by bw bh gx gy gw gh
   read -r bx by bw bh <<<"$(geometry "$box")"
