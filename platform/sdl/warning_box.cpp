@@ -225,6 +225,10 @@ BoxEnd RunWarningBox(const char* caption, const char* text,
     const BoxLayout layout =
         LayOutBox(text, maxTextWidth, std::max(TTF_FontLineSkip(font), TTF_FontHeight(font)), width);
 
+    // The box paints into its window's own surface, kept in plain memory: a surface kept as a
+    // texture would have SDL make the window anew (now and whenever the surface is remade),
+    // losing its owner and stacking. The program draws into no other window's surface.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     const SDL_Point at = PlaceBox(layout.w, layout.h, over, area);
     SDL_Window* box = SDL_CreateWindow(caption, at.x, at.y, layout.w, layout.h,
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
@@ -232,9 +236,6 @@ BoxEnd RunWarningBox(const char* caption, const char* text,
         DeleteFont(fontObject);
         return BoxEnd::Failed;
     }
-    // The window's surface first: SDL may make the window anew for it, losing what was set on
-    // the old one.
-    SDL_GetWindowSurface(box);
     if (ownerShown)
         SDL_SetWindowModalFor(box, owner);
     SDL_ShowWindow(box);
