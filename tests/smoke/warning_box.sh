@@ -52,8 +52,11 @@ if unshare -n true 2>/dev/null; then
   isolate=(unshare -n --)
 elif unshare -rn true 2>/dev/null; then
   isolate=(unshare -rn --)
+elif grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
+  fail "no network namespace can be made here, and another copy of the game is running"
 else
-  fail "cannot make a network namespace (unshare -n)"
+  echo "warning_box: no network namespace can be made here; the copies share the machine's" >&2
+  isolate=()
 fi
 
 # The server listens on its socket file (reachable from any network namespace); it picks a free
