@@ -94,9 +94,10 @@ void ExpectFields(const std::string& what, std::span<const S> records, const Row
                 got = v;
             }
         }
-        EXPECT_EQ(wrong, 0u) << what << "[" << firstIndex + first << "]." << row.name << " is " << got
-                             << ", not " << want << (a.kind == After::Keep ? " (kept)" : "") << ", in "
-                             << wrong << " records";
+        const std::string where =
+            records.size() == 1 ? what : what + "[" + std::to_string(firstIndex + first) + "]";
+        EXPECT_EQ(wrong, 0u) << where << "." << row.name << " is " << got << ", not " << want
+                             << (a.kind == After::Keep ? " (kept)" : "") << ", in " << wrong << " records";
     }
 }
 template <class S>
