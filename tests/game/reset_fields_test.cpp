@@ -468,7 +468,7 @@ const PoolRun PoolRuns[] = {
 // clang-format on
 
 // One pool as the lists give it.
-struct PoolSpec {
+struct PoolEntry {
     std::string name;
     RecordType type;
     int records;
@@ -477,11 +477,11 @@ struct PoolSpec {
     float angle;    // where the type has one
 };
 
-std::vector<PoolSpec> PoolSpecs() {
-    std::vector<PoolSpec> specs;
+std::vector<PoolEntry> PoolEntries() {
+    std::vector<PoolEntry> entries;
     for (const PoolRun& run : PoolRuns) {
         for (int n = run.first; n <= run.last; ++n) {
-            PoolSpec p;
+            PoolEntry p;
             p.name = run.stage + std::string(n < 10 && run.stage[0] == 'S' ? "0" : "") + std::to_string(n);
             p.type = run.type;
             p.records = run.records;
@@ -502,10 +502,10 @@ std::vector<PoolSpec> PoolSpecs() {
                 p.frameRange = 7;
                 p.angle = NarrowFanAngle;
             }
-            specs.push_back(p);
+            entries.push_back(p);
         }
     }
-    return specs;
+    return entries;
 }
 
 const BulletPool* PoolNamed(const std::string& name) {
@@ -530,7 +530,7 @@ template <class R> std::vector<R> RecordsOf(const BulletPool& pool) {
 
 // The pool's fields after `reset`, and each drawn frame against the next draw of `replay`
 // (pools that draw consume their draws whether or not their records keep a frame).
-template <class R> void ExpectPool(const PoolSpec& p, const BulletPool& pool, Reset reset, bool replay) {
+template <class R> void ExpectPool(const PoolEntry& p, const BulletPool& pool, Reset reset, bool replay) {
     const std::vector<R> records = RecordsOf<R>(pool);
     EXPECT_EQ(records.size(), size_t(p.records * (p.type == RecordType::AimedBulletGroup ? 5 : 1))) << p.name;
     ExpectFields<R>(p.name, records, RecordRows<R>(p.owner, p.angle), reset);
@@ -548,7 +548,7 @@ template <class R> void ExpectPool(const PoolSpec& p, const BulletPool& pool, Re
 }
 
 void ExpectPools(Reset reset, bool replayFrames) {
-    for (const PoolSpec& p : PoolSpecs()) {
+    for (const PoolEntry& p : PoolEntries()) {
         const BulletPool* pool = PoolNamed(p.name);
         if (!pool) {
             ADD_FAILURE() << "no pool " << p.name;
