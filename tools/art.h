@@ -15,6 +15,7 @@ void PaintShipSheet(Picture& pic, int variant);
 void PaintShipRoll(Picture& pic, int variant);
 void PaintShipFlame(Picture& pic, int variant);
 void PaintOption(Picture& pic, int variant);
+void PaintIcon(Picture& pic, int variant); // the program's icon, any square size
 
 // art_shots.cpp
 void PaintShot(Picture& pic, int variant);

@@ -316,6 +316,21 @@ std::vector<uint8_t> EncodeBmp(const Picture& pic) {
     return b;
 }
 
+std::vector<uint32_t> EncodeArgb(const Picture& pic) {
+    std::vector<uint32_t> out(static_cast<size_t>(pic.w) * pic.h, 0);
+    for (int i = 0; i < pic.w * pic.h; ++i) {
+        const float cov = Clamp01(pic.a[i]);
+        const uint32_t alpha = To8(cov);
+        if (alpha == 0) {
+            continue;
+        }
+        const RGB col = ToneMap(pic.c[i] * (1 / cov));
+        out[static_cast<size_t>(i)] =
+            alpha << 24 | uint32_t{To8(col.r)} << 16 | uint32_t{To8(col.g)} << 8 | uint32_t{To8(col.b)};
+    }
+    return out;
+}
+
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {

@@ -270,4 +270,8 @@ template <class T> void Blur(std::vector<T>& buf, int w, int h, int radius, bool
 std::vector<uint8_t> EncodeBmp(const Picture& pic);
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// The picture as 0xAARRGGBB pixels with straight (not premultiplied) colour, top row first: for
+// pictures that carry their own transparency, such as the program's icon.
+std::vector<uint32_t> EncodeArgb(const Picture& pic);
+
 } // namespace art
