@@ -7,6 +7,10 @@
 
 namespace art {
 
+// The dark edge of lettering that lies over the field (the status line): a deep blue, not black,
+// which is the transparent key.
+inline constexpr RGB kLetterEdge = Hex(0x0a1226);
+
 // Shared pieces.
 void DrawShip(Relief& r, V2 origin, float scale); // the player's ship, its 60 x 70 frame at origin
 
