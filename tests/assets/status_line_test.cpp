@@ -6,8 +6,10 @@
 #include "support/game_fixture.h"
 #include "support/screen_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -109,7 +111,8 @@ struct StatusCell {
     std::string name;
 };
 
-// The cells that DrawStatus draws for the scores set in the test (see ScoreForTest).
+// The cells that DrawStatus draws for these digit strings of the score, high score, lives and
+// power count, where the status line puts them.
 std::vector<StatusCell> StatusCells(const char* score, const char* high, const char* lives,
                                     const char* power) {
     std::vector<StatusCell> cells;
