@@ -7,6 +7,10 @@
 
 namespace art {
 
+// The dark edge of lettering that lies over the field (the status line): a deep blue, not black,
+// which is the transparent key.
+inline constexpr RGB kLetterEdge = Hex(0x0a1226);
+
 // Shared pieces.
 void DrawShip(Relief& r, V2 origin, float scale); // the player's ship, its 60 x 70 frame at origin
 
@@ -15,6 +19,7 @@ void PaintShipSheet(Picture& pic, int variant);
 void PaintShipRoll(Picture& pic, int variant);
 void PaintShipFlame(Picture& pic, int variant);
 void PaintOption(Picture& pic, int variant);
+void PaintIcon(Picture& pic, int variant); // the program's icon, any square size
 
 // art_shots.cpp
 void PaintShot(Picture& pic, int variant);

@@ -439,9 +439,20 @@ void PaintStatusSheet(Picture& pic, int) {
             }
         }
     }
-    pic.openAreas.push_back({8, 70, 8 + 7 * 10, 80});
-    PixelText(pic, "PWR", 172, 71, Hex(0xfff0b0), Hex(0xffa030));
-    PixelText(pic, "LIFE", 200, 71, Hex(0xfff0b0), Hex(0xffa030));
+    // The status line lies over whatever the field shows, explosions and bright hulls included: a
+    // dark edge around every stroke, and dark counters, keep the light strokes readable there.
+    for (int d = 0; d < 10; ++d) {
+        DarkEdge(pic, 7 * d + 8, 70, 7 * d + 15, 80, kLetterEdge);
+    }
+    // The labels fill 24 x 10 cells; LIFE has its narrow I set tight, so that the edge fits around
+    // it on both sides.
+    const RGB labelTop = Hex(0xfff0b0), labelBottom = Hex(0xffa030);
+    PixelText(pic, "PWR", 173, 71, labelTop, labelBottom);
+    PixelText(pic, "L", 201, 71, labelTop, labelBottom);
+    PixelText(pic, "I", 206, 71, labelTop, labelBottom);
+    PixelText(pic, "FE", 211, 71, labelTop, labelBottom);
+    DarkEdge(pic, 170, 70, 194, 80, kLetterEdge);
+    DarkEdge(pic, 200, 70, 224, 80, kLetterEdge);
     // Status icons: the ship at a third of its size, level and banked.
     for (int i = 0; i < 3; ++i) {
         Relief r(20, 24, 6);

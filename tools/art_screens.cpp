@@ -192,6 +192,9 @@ void PaintDigits(Picture& pic, int v) {
         pic.Clip(d * 20, 0, d * 20 + 20, 25);
         const char s[2] = {static_cast<char>('0' + d), 0};
         LogoText(pic, s, {d * 20 + 3.4f, 2.6f}, ls);
+        // The score lies over the field, bosses' hulls included: dark counters keep the digits
+        // hollow there, and a closed dark edge keeps their strokes apart from the ground.
+        DarkEdge(pic, d * 20, 0, d * 20 + 20, 25, kLetterEdge);
     }
     pic.Unclip();
 }

@@ -189,6 +189,41 @@ void PaintShipFlame(Picture& pic, int) {
     pic.keyCut = 0.12f;
 }
 
+// The program's icon: the ship climbing out of a round night-blue badge, its engines lit. One
+// picture for every size: everything is laid out in fractions of the picture's width, and the
+// smaller the picture, the finer the samples.
+void PaintIcon(Picture& pic, int) {
+    const float size = static_cast<float>(pic.w);
+    const V2 c{size / 2, size / 2};
+    const float radius = size * 0.48f, rim = std::max(1.0f, size / 32);
+    const int ss = size < 24 ? 8 : 4;
+    Paint(pic, ss, [&](V2 p) {
+        const float d = SdCircle(p, c, radius);
+        const float t = Clamp01((p.y - (c.y - radius)) / (2 * radius));
+        const RGB body = Mix(Hex(0x163670), Hex(0x040814), Smooth(0.0f, 1.0f, t));
+        const RGB col = Mix(body, Hex(0x4aa8ff), Cover(-d - rim, 1.0f));
+        return Px{col, Cover(d, 1.0f)};
+    });
+    // The ship's frame is 60 x 70, the hull from y 8 to 62 and the wings from x 5 to 55: the wings
+    // span two thirds of the badge, the hull a little above the centre so that the flames fit below.
+    const float k = size * 0.66f / 50;
+    const V2 origin{c.x - 30 * k, c.y - 35 * k - size * 0.06f};
+    Light(pic, ss, [&](V2 p) {
+        if (SdCircle(p, c, radius - rim) > 0) {
+            return RGB{};
+        }
+        const V2 q{(p.x - origin.x) / k, (p.y - origin.y) / k};
+        return Plume(q, 23.2f, 62, 14, 2.8f, 11) + Plume(q, 36.8f, 62, 14, 2.8f, 31);
+    });
+    Relief r(pic.w, pic.h, ss);
+    DrawShip(r, origin, k);
+    Lighting light;
+    light.bloomRadius = std::max(1, pic.w / 16);
+    light.bloom = 0.6f;
+    light.shadowReach = size / 8;
+    Render(r, pic, light);
+}
+
 // The option pod: a small armoured sphere with a cyan eye.
 void PaintOption(Picture& pic, int) {
     Relief r(pic.w, pic.h, 4);

@@ -2,7 +2,9 @@
 // sounds and the music, under the output directory given as the first argument (ending in '/').
 // An optional second argument limits the run to the pictures whose path contains it (no audio),
 // for quick looks while drawing. `skarden-assetgen --list` prints every picture once, in load
-// order, with its width and height.
+// order, with its width and height. `skarden-assetgen --icon <header>` draws the program's icon in
+// its three sizes into a C++ header that the program compiles in (and, given a folder as a
+// third argument, also as BMPs there for a look).
 #include "art.h"
 #include "audio.h"
 #include "state/asset_table.h"
@@ -49,6 +51,41 @@ constexpr SoundJob SoundJobs[] = {
 #undef SKARDEN_SOUND_JOB
 };
 
+// The program's icon: one picture in three sizes, written as arrays of 0xAARRGGBB pixels.
+constexpr int IconSizes[] = {16, 32, 48};
+
+bool WriteIconHeader(const std::string& file, const std::string& lookDir) {
+    std::string text =
+        "// Made by skarden-assetgen --icon from its icon painter: the program's icon, one picture in\n"
+        "// three sizes, as 0xAARRGGBB pixels (straight colour), top row first.\n"
+        "#pragma once\n#include <cstdint>\n\nnamespace programicon {\n\n";
+    for (int size : IconSizes) {
+        art::Picture pic(size, size);
+        art::PaintIcon(pic, 0);
+        if (!lookDir.empty() &&
+            !art::WriteFile(lookDir + "/icon" + std::to_string(size) + ".bmp", art::EncodeBmp(pic))) {
+            return false;
+        }
+        const std::vector<uint32_t> px = art::EncodeArgb(pic);
+        text += "inline constexpr uint32_t Pixels" + std::to_string(size) + "[" + std::to_string(px.size()) +
+                "] = {";
+        for (size_t i = 0; i < px.size(); ++i) {
+            char hex[32];
+            std::snprintf(hex, sizeof hex, "%s0x%08X,", i % 8 ? " " : "\n    ", px[i]);
+            text += hex;
+        }
+        text += "\n};\n\n";
+    }
+    text += "struct Image {\n    int size; // width and height\n    const uint32_t* pixels;\n};\n"
+            "inline constexpr Image Images[] = {";
+    for (int size : IconSizes) {
+        text += "{" + std::to_string(size) + ", Pixels" + std::to_string(size) + "}, ";
+    }
+    text.resize(text.size() - 2);
+    text += "};\n\n} // namespace programicon\n";
+    return art::WriteFile(file, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +97,17 @@ int main(int argc, char** argv) {
         for (const Job& job : PictureJobs()) {
             std::printf("%.*s %d %d\n", static_cast<int>(job.path.size()), job.path.data(), job.width,
                         job.height);
+        }
+        return 0;
+    }
+    if (std::string_view(argv[1]) == "--icon") {
+        if (argc < 3) {
+            std::fprintf(stderr, "usage: skarden-assetgen --icon <header> [folder for BMPs]\n");
+            return 2;
+        }
+        if (!WriteIconHeader(argv[2], argc > 3 ? argv[3] : "")) {
+            std::fprintf(stderr, "assetgen: cannot write the icon to %s\n", argv[2]);
+            return 1;
         }
         return 0;
     }

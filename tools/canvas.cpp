@@ -287,19 +287,10 @@ std::vector<uint8_t> EncodeBmp(const Picture& pic) {
         for (int x = 0; x < pic.w; ++x) {
             const int i = pic.I(x, y);
             const float cov = pic.a[i];
-            RGB col;
-            bool shows = false;
-            if (cov >= 0.4f) {
-                // A solid pixel: its edge fades towards a near-black outline, never to the key.
-                col = pic.c[i] + Hex(0x08080c) * (1 - cov);
-                shows = true;
-            } else if (MaxC(pic.c[i]) >= pic.keyCut) {
-                col = pic.c[i];
-                shows = true;
-            }
             uint8_t r = 0, g = 0, bl = 0;
-            if (shows) {
-                col = ToneMap(col);
+            if (pic.Shows(i)) {
+                // A solid pixel's edge fades towards a near-black outline, never to the key.
+                const RGB col = ToneMap(cov >= 0.4f ? pic.c[i] + Hex(0x08080c) * (1 - cov) : pic.c[i]);
                 r = To8(col.r), g = To8(col.g), bl = To8(col.b);
                 if (r == 0 && g == 0 && bl == 0) {
                     r = 8, g = 8, bl = 12;
@@ -314,6 +305,78 @@ std::vector<uint8_t> EncodeBmp(const Picture& pic) {
                     &b[54 + static_cast<size_t>(pic.h - 1 - y) * stride]);
     }
     return b;
+}
+
+void DarkEdge(Picture& pic, int x0, int y0, int x1, int y1, RGB dark, float darkest) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, pic.w), y1 = std::min(y1, pic.h);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    auto at = [&](int x, int y) { return pic.I(x0 + x, y0 + y); };
+    auto bright = [&](int x, int y) { return pic.Shows(at(x, y)) && Luma(pic.c[at(x, y)]) > darkest; };
+    std::vector<char> edge(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!bright(x, y)) {
+                continue;
+            }
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h && !pic.Shows(at(nx, ny))) {
+                        edge[ny * w + nx] = 1;
+                    }
+                }
+            }
+        }
+    }
+    // The pockets: transparent pixels that the cell's border does not reach through transparent ones.
+    std::vector<char> reached(static_cast<size_t>(w) * h, 0);
+    std::vector<int> todo;
+    auto reach = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h || reached[y * w + x] || edge[y * w + x] ||
+            pic.Shows(at(x, y))) {
+            return;
+        }
+        reached[y * w + x] = 1;
+        todo.push_back(y * w + x);
+    };
+    for (int x = 0; x < w; ++x) {
+        reach(x, 0), reach(x, h - 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        reach(0, y), reach(w - 1, y);
+    }
+    while (!todo.empty()) {
+        const int k = todo.back();
+        todo.pop_back();
+        const int x = k % w, y = k / w;
+        reach(x + 1, y), reach(x - 1, y), reach(x, y + 1), reach(x, y - 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int i = at(x, y);
+            if (edge[y * w + x] || (!reached[y * w + x] && !pic.Shows(i))) {
+                pic.c[i] = dark, pic.a[i] = 1;
+            }
+        }
+    }
+}
+
+std::vector<uint32_t> EncodeArgb(const Picture& pic) {
+    std::vector<uint32_t> out(static_cast<size_t>(pic.w) * pic.h, 0);
+    for (int i = 0; i < pic.w * pic.h; ++i) {
+        const float cov = Clamp01(pic.a[i]);
+        const uint32_t alpha = To8(cov);
+        if (alpha == 0) {
+            continue;
+        }
+        const RGB col = ToneMap(pic.c[i] * (1 / cov));
+        out[static_cast<size_t>(i)] =
+            alpha << 24 | uint32_t{To8(col.r)} << 16 | uint32_t{To8(col.g)} << 8 | uint32_t{To8(col.b)};
+    }
+    return out;
 }
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {

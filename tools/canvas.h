@@ -188,6 +188,8 @@ struct Picture {
     }
     void Unclip() { Clip(0, 0, w, h); }
     bool In(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+    // Whether pixel i shows on output (see above) rather than becoming the transparent key.
+    bool Shows(int i) const { return a[i] >= 0.4f || MaxC(c[i]) >= keyCut; }
     int I(int x, int y) const { return y * w + x; }
     // Composite a non-premultiplied colour with coverage over a pixel.
     void Over(int x, int y, RGB col, float cov) {
@@ -258,6 +260,12 @@ template <class F> void Light(Picture& pic, int ss, F&& f) {
 // A soft round glow: light of `col` at the centre, falling off to nothing at `radius`.
 void Glow(Picture& pic, V2 centre, float radius, RGB col, float sharpness = 2.0f);
 
+// Rings the lettering inside the cell [x0, x1) x [y0, y1) with `dark` (which must be darker than
+// `darkest`, and not black, the key): every pixel around one brighter than `darkest` that would be
+// transparent becomes dark, and so does every transparent pocket the cell's border cannot reach
+// (the counters of letters and digits). Light strokes then read over any ground.
+void DarkEdge(Picture& pic, int x0, int y0, int x1, int y1, RGB dark, float darkest = 0.22f);
+
 // Copy a picture into another at an offset (over), e.g. to assemble a sheet from cells.
 void Blit(Picture& dst, const Picture& src, int dx, int dy);
 
@@ -269,5 +277,9 @@ template <class T> void Blur(std::vector<T>& buf, int w, int h, int radius, bool
 // (bottom-up rows, padded to four bytes).
 std::vector<uint8_t> EncodeBmp(const Picture& pic);
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// The picture as 0xAARRGGBB pixels with straight (not premultiplied) colour, top row first: for
+// pictures that carry their own transparency, such as the program's icon.
+std::vector<uint32_t> EncodeArgb(const Picture& pic);
 
 } // namespace art

@@ -18,5 +18,7 @@ void PostInputFromAnyThread(const Message& m);
 void TranslateForDisabledOwner(const SDL_Event& e);
 // Called from the event pump: a second start asked this program to come to the front.
 void PollInstanceRequests();
+// Gives the window the program's icon; a window left without one is no error.
+void SetProgramIcon(SDL_Window* window);
 
 } // namespace plat::sdl

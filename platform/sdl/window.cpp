@@ -77,6 +77,7 @@ bool CreateMainWindow(const char* caption, int w, int h, bool fullScreen, Window
     window = SDL_CreateWindow(caption, x, y, w, h, flags);
     if (!window)
         return false;
+    sdl::SetProgramIcon(window);
     detail::SetWindowProc(proc);
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(window, &wx, &wy);

@@ -315,26 +315,117 @@ TEST(PictureFiles, EndingPicturesCoverTheField) {
     }
 }
 
-// The status line's small digits (cells 7 x 10 from x 8, y 70 of MYMY) must read at game size: no two
-// share a shape, and the digits with a counter keep it open.
+namespace {
+
+// The status line's lettering: strokes, lighter than the dark edge around them (bevelled strokes
+// have shaded sides; their lit parts are at least half as light as white).
+float Luma(const Bitmap& bmp, int x, int y) {
+    return (0.3f * bmp.Channel(x, y, 0) + 0.59f * bmp.Channel(x, y, 1) + 0.11f * bmp.Channel(x, y, 2)) / 255;
+}
+constexpr float EdgeLuma = 0.25f; // the edge is at most this light
+bool Stroke(const Bitmap& bmp, int x, int y) {
+    return Luma(bmp, x, y) > EdgeLuma;
+}
+bool Light(const Bitmap& bmp, int x, int y) {
+    return Luma(bmp, x, y) >= 0.5f;
+}
+
+// The cells of the status line: the large and small digits and the two labels.
+const DrawnCells kStatusCells[] = {
+    {"IMAGE/SUJI09_2.BMP", 0, 0, 20, 25, 10, 20}, // score digits
+    {"IMAGE/MYMY.BMP", 8, 70, 15, 80, 10, 7},     // small digits
+    {"IMAGE/MYMY.BMP", 200, 70, 224, 80},         // lives label
+    {"IMAGE/MYMY.BMP", 170, 70, 194, 80},         // power label
+};
+
+// The strokes of cell k: '#' where they are.
+std::string Strokes(const Bitmap& bmp, const DrawnCells& d, int k) {
+    std::string s;
+    for (int y = d.top; y < d.bottom; ++y)
+        for (int x = d.left + k * d.step; x < d.right + k * d.step; ++x)
+            s += Stroke(bmp, x, y) ? '#' : '.';
+    return s;
+}
+
+// The counters of cell k: regions of at least two pixels off the strokes that the cell's border
+// cannot reach without crossing a stroke (a lone pixel between shaded strokes is no counter).
+int Counters(const Bitmap& bmp, const DrawnCells& d, int k) {
+    const int w = d.right - d.left, h = d.bottom - d.top, x0 = d.left + k * d.step;
+    std::vector<int> region(static_cast<size_t>(w) * h, 0);
+    int regions = 0, counters = 0;
+    for (int start = 0; start < w * h; ++start) {
+        if (region[start] || Stroke(bmp, x0 + start % w, d.top + start / w))
+            continue;
+        bool border = false;
+        int size = 0;
+        std::vector<int> todo{start};
+        region[start] = ++regions;
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            ++size;
+            const int x = at % w, y = at / w;
+            border = border || x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            for (auto [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}})
+                if (nx >= 0 && ny >= 0 && nx < w && ny < h && !region[ny * w + nx] &&
+                    !Stroke(bmp, x0 + nx, d.top + ny)) {
+                    region[ny * w + nx] = regions;
+                    todo.push_back(ny * w + nx);
+                }
+        }
+        counters += !border && size >= 2;
+    }
+    return counters;
+}
+
+} // namespace
+
+// The status line's digits must read at game size: no two share a shape, and each keeps its
+// counters.
 TEST(PictureFiles, StatusDigitsAreDistinctAndKeepTheirCounters) {
-    const Bitmap bmp = Load("IMAGE/MYMY.BMP");
-    auto shape = [&](int d) {
-        std::string s;
-        for (int y = 70; y < 80; ++y) {
-            for (int x = 8 + 7 * d; x < 15 + 7 * d; ++x) {
-                s += bmp.Visible(x, y) ? '#' : '.';
-            }
-        }
-        return s;
+    struct Sheet {
+        DrawnCells cells;
+        int counters[10];
     };
-    for (int a = 0; a < 10; ++a) {
-        for (int b = a + 1; b < 10; ++b) {
-            EXPECT_NE(shape(a), shape(b)) << a << " and " << b;
+    const Sheet kSheets[] = {
+        {kStatusCells[0], {1, 0, 0, 0, 1, 0, 1, 0, 2, 1}},
+        {kStatusCells[1], {1, 0, 0, 0, 1, 0, 1, 0, 2, 1}},
+    };
+    for (const Sheet& sheet : kSheets) {
+        SCOPED_TRACE(sheet.cells.path);
+        const Bitmap bmp = Load(sheet.cells.path);
+        for (int a = 0; a < 10; ++a) {
+            EXPECT_EQ(Counters(bmp, sheet.cells, a), sheet.counters[a]) << "counters of " << a;
+            for (int b = a + 1; b < 10; ++b)
+                EXPECT_NE(Strokes(bmp, sheet.cells, a), Strokes(bmp, sheet.cells, b)) << a << " and " << b;
         }
     }
-    for (int d : {0, 4, 6, 8, 9}) {
-        EXPECT_GT(SeeThroughPixels(bmp, 8 + 7 * d, 70, 7, 10), 0) << d << " has its counter filled";
+}
+
+// Over explosions and bright hulls the status line must still read: every pixel of its lettering
+// that is lighter than a dark edge is ringed by pixels that show (none of its eight neighbours in
+// the cell is the transparent key), so the ground never touches a stroke; the counters are filled
+// (nothing inside the lettering is see-through); and the strokes stay light.
+TEST(PictureFiles, StatusLetteringHasADarkEdgeAndDarkCounters) {
+    for (const DrawnCells& d : kStatusCells) {
+        SCOPED_TRACE(d.path);
+        const Bitmap bmp = Load(d.path);
+        for (int k = 0; k < d.cells; ++k) {
+            SCOPED_TRACE("cell " + std::to_string(k));
+            const int x0 = d.left + k * d.step, x1 = d.right + k * d.step;
+            int touching = 0, light = 0;
+            for (int y = d.top; y < d.bottom; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    light += Light(bmp, x, y);
+                    if (!Stroke(bmp, x, y))
+                        continue;
+                    for (int ny = std::max(y - 1, d.top); ny <= std::min(y + 1, d.bottom - 1); ++ny)
+                        for (int nx = std::max(x - 1, x0); nx <= std::min(x + 1, x1 - 1); ++nx)
+                            touching += !bmp.Visible(nx, ny);
+                }
+            EXPECT_EQ(touching, 0) << "key pixels next to the lettering's light";
+            EXPECT_EQ(SeeThroughPixels(bmp, x0, d.top, x1 - x0, d.bottom - d.top), 0);
+            EXPECT_GE(light, 10) << "too few light stroke pixels";
+        }
     }
-    EXPECT_GE(SeeThroughPixels(bmp, 8 + 7 * 8, 70, 7, 10), 2) << "8 has two counters";
 }

@@ -11,6 +11,9 @@
 namespace {
 
 constexpr int BossPoolDraws = 4605; // one per record of every boss pool but the hook shots
+// Where the reset parks a record, and the angle it gives it.
+constexpr float ParkedX = -500.0f, ParkedY = 2550.0f;
+const float ParkedAngle = float(-3.14159265358979323846 / 60.0);
 constexpr float NarrowFanAngle = -0.01624962f;
 
 // Every record of every pool mid-flight: all words set to a pattern that no reset writes.
@@ -57,7 +60,7 @@ TEST_F(EnemyResetTest, ParksEveryBossPoolRecordByItsType) {
         if (pool.id == PoolId::XP01 || pool.id == PoolId::XP02)
             continue;
         SCOPED_TRACE(pool.name);
-        const float angle = IsNarrowFan(pool) ? NarrowFanAngle : ParkAngle;
+        const float angle = IsNarrowFan(pool) ? NarrowFanAngle : ParkedAngle;
         ForEachRecord(pool, [&]<class R>(R& r, int) {
             EXPECT_EQ(r.active, 0);
             if constexpr (std::is_same_v<R, StepShot>) {
@@ -65,8 +68,8 @@ TEST_F(EnemyResetTest, ParksEveryBossPoolRecordByItsType) {
                 EXPECT_EQ(r.y, 500);
                 EXPECT_EQ(r.stepTimer, 0.0f);
             } else {
-                EXPECT_EQ(r.x, ParkX);
-                EXPECT_EQ(r.y, ParkY);
+                EXPECT_EQ(r.x, ParkedX);
+                EXPECT_EQ(r.y, ParkedY);
             }
             if constexpr (requires { r.angle; }) {
                 EXPECT_EQ(r.angle, angle);
@@ -103,9 +106,9 @@ TEST_F(EnemyResetTest, LeavesTheSmallEnemyShotsToTheGameStateReset) {
     ResetSmallEnemyShotPools();
     ForEachRecordOf<AimedBulletGroup>(Pool(PoolId::XP02), [](AimedBullet& b, int) {
         EXPECT_EQ(b.active, 0);
-        EXPECT_EQ(b.x, ParkX);
-        EXPECT_EQ(b.y, ParkY);
-        EXPECT_EQ(b.angle, ParkAngle);
+        EXPECT_EQ(b.x, ParkedX);
+        EXPECT_EQ(b.y, ParkedY);
+        EXPECT_EQ(b.angle, ParkedAngle);
         EXPECT_EQ(b.speed, 0.0f);
         EXPECT_LT(unsigned(b.frame), 10u);
     });
@@ -163,8 +166,8 @@ TEST_F(EnemyResetTest, ParksTheBossesWithFullHitPoints) {
         *c.boss = BossState{12, 34, 5, -3, 8, 1, 222, 7};
     ResetEnemyObjects();
     for (const Case& c : cases) {
-        EXPECT_EQ(c.boss->x, ParkX);
-        EXPECT_EQ(c.boss->y, ParkY);
+        EXPECT_EQ(c.boss->x, ParkedX);
+        EXPECT_EQ(c.boss->y, ParkedY);
         EXPECT_EQ(c.boss->scriptClock, 0.0f);
         EXPECT_EQ(c.boss->hitPoints, c.hitPoints);
         EXPECT_EQ(c.boss->defeatClock, 0.0f);
@@ -182,18 +185,18 @@ TEST_F(EnemyResetTest, ParksWarningsExplosionsAndStageCoins) {
     stageCoins[2][29] = Coin{1, 2, 3, 1, 1, 4, 5};
     ResetEnemyObjects();
     for (const WarningPicture* w : {&warningOne, &warningTwo}) {
-        EXPECT_EQ(w->x, ParkX);
-        EXPECT_EQ(w->y, ParkY);
+        EXPECT_EQ(w->x, ParkedX);
+        EXPECT_EQ(w->y, ParkedY);
         EXPECT_EQ(w->riseSpeed, 0.0f);
     }
     for (const BossExplosion* e : {&sharedExplosions[7], &bossThreeSmallExplosions[5]}) {
         EXPECT_EQ(e->frame, 0);
-        EXPECT_EQ(e->x, ParkX);
-        EXPECT_EQ(e->y, ParkY);
+        EXPECT_EQ(e->x, ParkedX);
+        EXPECT_EQ(e->y, ParkedY);
     }
     const Coin& c = stageCoins[2][29];
-    EXPECT_EQ(c.x, ParkX);
-    EXPECT_EQ(c.y, ParkY);
+    EXPECT_EQ(c.x, ParkedX);
+    EXPECT_EQ(c.y, ParkedY);
     EXPECT_EQ(c.fallSpeed, 0.0f);
     EXPECT_EQ(c.active, 0);
     EXPECT_EQ(c.collected, 0);

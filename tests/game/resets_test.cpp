@@ -21,6 +21,8 @@ namespace {
 
 constexpr int GameStateDraws = 15 + 15 + 75 + 4 * 100; // enemies, their two shot pools, stars
 constexpr int EnemyObjectDraws = 4605;                 // a frame per boss pool record
+// Where the resets park a record.
+constexpr float ParkedX = -500.0f, ParkedY = 2550.0f;
 
 uint32_t StateAfterDraws(uint32_t seed, int draws) {
     plat::SeedRandom(seed);
@@ -136,25 +138,25 @@ TEST_F(ResetTest, TStopsTheMusicAndResetsTheEnemies) {
     for (const Case& c :
          {Case{"boss 1", &bossOne, 1020}, Case{"boss 2", &bossTwo, 1000}, Case{"boss 3", &bossThree, 1000}}) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.boss->x, ParkX);
-        EXPECT_EQ(c.boss->y, ParkY);
+        EXPECT_EQ(c.boss->x, ParkedX);
+        EXPECT_EQ(c.boss->y, ParkedY);
         EXPECT_EQ(c.boss->scriptClock, 0.0f);
         EXPECT_EQ(c.boss->hitPoints, c.hitPoints);
         EXPECT_EQ(c.boss->defeatClock, 0.0f);
         EXPECT_EQ(c.boss->attackCounter, 0);
         EXPECT_EQ(c.boss->rockFrame, 0);
     }
-    EXPECT_EQ(warningTwo.y, ParkY);
+    EXPECT_EQ(warningTwo.y, ParkedY);
     EXPECT_EQ(warningTwo.riseSpeed, 0.0f);
     EXPECT_EQ(sharedExplosions[4].frame, 0);
-    EXPECT_EQ(sharedExplosions[4].x, ParkX);
+    EXPECT_EQ(sharedExplosions[4].x, ParkedX);
     EXPECT_EQ(pool_S1P01[7].active, 0);
-    EXPECT_EQ(pool_S1P01[7].x, ParkX);
-    EXPECT_EQ(pool_S1P01[7].y, ParkY);
+    EXPECT_EQ(pool_S1P01[7].x, ParkedX);
+    EXPECT_EQ(pool_S1P01[7].y, ParkedY);
     EXPECT_EQ(smallEnemies[9].active, 0);
-    EXPECT_EQ(smallEnemies[9].x, ParkX);
-    EXPECT_EQ(smallEnemies[9].y, ParkY);
-    const Coin parked{ParkX, ParkY, 0, 0, 0, 0, 0};
+    EXPECT_EQ(smallEnemies[9].x, ParkedX);
+    EXPECT_EQ(smallEnemies[9].y, ParkedY);
+    const Coin parked{ParkedX, ParkedY, 0, 0, 0, 0, 0};
     auto same = [](const Coin& a, const Coin& b) {
         return std::tuple{a.x, a.y, a.fallSpeed, a.active, a.collected, a.sparkleLoops, a.sparkleFrame} ==
                std::tuple{b.x, b.y, b.fallSpeed, b.active, b.collected, b.sparkleLoops, b.sparkleFrame};

@@ -303,7 +303,9 @@ TEST_F(StageFramesTest, EveryPoolOfTheStageAndNoOtherRunsOncePerFrame) {
             before[size_t(pool.id)] = frameOf(pool);
         Frame(s->frame);
         for (const BulletPool& pool : BulletPools) {
-            if (pool.drawer != DrawerFamily::DrawAnimatedPool)
+            const PoolFamilyRow* written = FindPoolFamilies(pool.name);
+            ASSERT_NE(written, nullptr) << pool.name;
+            if (written->drawer != DrawerFamily::DrawAnimatedPool)
                 continue;
             const bool ofStage = pool.id >= s->firstPool && pool.id <= s->lastPool;
             const int was = before[size_t(pool.id)];
@@ -549,7 +551,7 @@ TEST_F(StageFramesTest, EachFlyingPoolIsDrawnWhereItsMoverLeftIt) {
             HoldBoss(*c.stage->boss, c.stage->attackBelow);
             FrameAt(*c.stage, 2000);
             const drawtest::Picture frame = drawtest::ReadSurface(qeDraw::BackBufferSurface());
-            if (pool.drawer == DrawerFamily::DrawAnimatedPool)
+            if (FindPoolFamilies(pool.name)->drawer == DrawerFamily::DrawAnimatedPool)
                 ForEachRecord(pool, [&](auto& r, int) {
                     if constexpr (requires { r.frame; })
                         if (r.active)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Starts the real program under Xvfb, checks its window, checks that a second copy exits at once
-# with status 0 and brings the first copy's window to the front, then ends it with Esc typed into
-# its window and checks status 0; starts it again and closes it through its window, again with
-# status 0.
+# Starts the real program under Xvfb, checks its window and its icon, checks that a second copy
+# exits at once with status 0 and brings the first copy's window to the front, then ends it with
+# Esc typed into its window and checks status 0; starts it again and closes it through its window,
+# again with status 0.
 #
 # Start-up (loading every picture, far slower under a sanitizer on a busy machine) is only ever
 # waited for, up to a generous bound; nothing here is timed.
@@ -72,6 +72,8 @@ expect_end() {
 start_game
 geometry=$(timeout 10 xdotool getwindowgeometry "$window" | grep Geometry | awk '{print $2}')
 [ "$geometry" = "360x600" ] || fail "client area is $geometry, not 360x600"
+# The program's icon, as the task bar and the window switcher read it.
+icon=$(timeout 10 "$xwin" icon "$caption") || fail "the window has no icon that shows a picture: ${icon:-none}"
 
 # Another window over the game's; the second copy brings the game's window back to the front.
 "$xwin" cover &

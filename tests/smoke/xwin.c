@@ -2,6 +2,9 @@
      xwin close <title>   asks the window to close, as a close box does: a WM_DELETE_WINDOW message
      xwin cover           maps a plain window over the whole screen and keeps it until killed
      xwin ontop <title>   exit status 0 when the window is the topmost mapped window, 1 when not
+     xwin icon <title>    prints the size of each image of the window's icon (_NET_WM_ICON); exit
+                          status 0 when there is one and each shows a picture: some pixels opaque,
+                          some clear, not all of one colour
    Exit status 1 also when no window has the title, 2 on a usage or display error. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -93,11 +96,60 @@ static int on_top(Display* d, const char* title) {
     return top == w ? 0 : 1;
 }
 
+static int icon(Display* d, const char* title) {
+    Window w = find(d, DefaultRootWindow(d), title);
+    if (!w)
+        return 1;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = NULL;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), 0, 1L << 24, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) != Success ||
+        !data || format != 32 || count == 0) {
+        if (data)
+            XFree(data);
+        printf("no icon\n");
+        return 1;
+    }
+    /* Format 32 comes as longs: width, height, then width x height ARGB pixels, image after image. */
+    const unsigned long* v = (const unsigned long*)data;
+    int ok = 1;
+    unsigned long at = 0;
+    while (at + 2 <= count) {
+        unsigned long iw = v[at], ih = v[at + 1], n = iw * ih;
+        at += 2;
+        if (iw == 0 || ih == 0 || iw > 1024 || ih > 1024 || n > count - at) {
+            printf("broken image\n");
+            ok = 0;
+            break;
+        }
+        int opaque = 0, clear = 0, colours = 0;
+        unsigned long first = 0;
+        for (unsigned long i = 0; i < n; ++i) {
+            unsigned long p = v[at + i] & 0xFFFFFFFFul;
+            opaque += (p >> 24) >= 0x80;
+            clear += (p >> 24) == 0;
+            if ((p >> 24) >= 0x80) {
+                if (!first)
+                    first = p;
+                colours += p != first;
+            }
+        }
+        printf("%lux%lu\n", iw, ih);
+        ok = ok && opaque > 0 && clear > 0 && colours > 0;
+        at += n;
+    }
+    XFree(data);
+    return ok ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
-    int ok = (argc == 3 && (!strcmp(argv[1], "close") || !strcmp(argv[1], "ontop"))) ||
-             (argc == 2 && !strcmp(argv[1], "cover"));
+    int ok =
+        (argc == 3 && (!strcmp(argv[1], "close") || !strcmp(argv[1], "ontop") || !strcmp(argv[1], "icon"))) ||
+        (argc == 2 && !strcmp(argv[1], "cover"));
     if (!ok) {
-        fprintf(stderr, "usage: xwin close <title> | xwin cover | xwin ontop <title>\n");
+        fprintf(stderr, "usage: xwin close <title> | xwin cover | xwin ontop <title> | xwin icon <title>\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -107,6 +159,7 @@ int main(int argc, char** argv) {
     }
     int status = !strcmp(argv[1], "cover")   ? cover(d)
                  : !strcmp(argv[1], "close") ? close_window(d, argv[2])
+                 : !strcmp(argv[1], "icon")  ? icon(d, argv[2])
                                              : on_top(d, argv[2]);
     XCloseDisplay(d);
     return status;

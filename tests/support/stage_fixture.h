@@ -21,6 +21,7 @@
 #include "platform/headless_audio.h"
 #include "platform/headless_display.h"
 #include "support/game_fixture.h"
+#include "support/pool_families.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -95,24 +96,35 @@ template <class V> FrameCalls CallsAt(const std::vector<ScheduleRow<V>>& rows, V
     return calls;
 }
 
-// The mover of a boss pool's family, as the frame reports it.
-inline FrameCall MoverCall(const BulletPool& pool) {
-    switch (pool.mover) {
+// A mover of the given family called on the pool with the given id, as the frame reports it.
+inline FrameCall MoverCall(MoverFamily family, int id) {
+    switch (family) {
     case MoverFamily::MoveFallingBullets:
-        return CALL(MoveFallingBullets, int(pool.id));
+        return CALL(MoveFallingBullets, id);
     case MoverFamily::MoveDriftingBullets:
-        return CALL(MoveDriftingBullets, int(pool.id));
+        return CALL(MoveDriftingBullets, id);
     case MoverFamily::MoveStreamBullets:
-        return CALL(MoveStreamBullets, int(pool.id));
+        return CALL(MoveStreamBullets, id);
     case MoverFamily::MoveAngledBullets:
-        return CALL(MoveAngledBullets, int(pool.id));
+        return CALL(MoveAngledBullets, id);
     case MoverFamily::MoveCurvingFan:
-        return CALL(MoveCurvingFan, int(pool.id));
+        return CALL(MoveCurvingFan, id);
     case MoverFamily::MoveHookShots:
-        return CALL(MoveHookShots, int(pool.id));
+        return CALL(MoveHookShots, id);
     default:
         return {};
     }
+}
+
+// The mover that the frame calls for a boss pool: the family written down for the pool in
+// support/pool_families.h, not the one the catalogue names.
+inline FrameCall MoverCall(const BulletPool& pool) {
+    const PoolFamilyRow* row = FindPoolFamilies(pool.name);
+    if (row == nullptr) {
+        ADD_FAILURE() << "no families written down for pool " << pool.name;
+        return {};
+    }
+    return MoverCall(row->mover, int(pool.id));
 }
 
 // Every pool from first to last in ascending id, its mover and then its drawer.
