@@ -2,14 +2,17 @@
 // playable formats and on to a sound buffer of the real backend (SDL_mixer on SDL's dummy audio
 // driver, unless SDL_AUDIODRIVER names another): the sample is converted to the device's format
 // as the game's own samples are, played and released. The converted chunk must lie inside its
-// allocation and last as long as the sample.
+// allocation and last as long as the sample; at the device's rate, each level must be kept.
 #include "engine/sound.h"
 #include "platform/audio.h"
 #include "platform/common/sample_format.h"
 
 #include <SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sanitizer/allocator_interface.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -28,8 +31,53 @@ int InputFile(char* path, size_t size) {
     std::abort();
 }
 
+// A sample's level from -1 to 1, read as the format block says (a float may be anything).
+double Level(const WaveFormatEx& format, const uint8_t* p) {
+    uint16_t tag = format.formatTag;
+    if (tag == plat::WaveFormatExtensible) // the sub-format's tag, behind the extensible fields
+        tag = uint16_t(reinterpret_cast<const uint8_t*>(&format)[24] |
+                       reinterpret_cast<const uint8_t*>(&format)[25] << 8);
+    if (tag == plat::WaveFormatFloat) {
+        float f;
+        std::memcpy(&f, p, sizeof f);
+        return f;
+    }
+    switch (format.bitsPerSample) {
+    case 8:
+        return (p[0] - 128) / 128.0;
+    case 16:
+        return int16_t(p[0] | p[1] << 8) / 32768.0;
+    case 32:
+        return int32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24) / 2147483648.0;
+    }
+    Fail("a sample format the check does not know");
+}
+
+// At the device's rate a sample of one or two channels is converted frame for frame: each
+// channel's level kept (a mono sample on both), within rounding, and clipped to full scale.
+void CheckLevels(const Mix_Chunk& chunk, const WaveFormatEx& format, const plat::detail::SampleLayout& from,
+                 const uint8_t* samples, uint32_t size) {
+    const uint32_t frames = size / from.frameBytes;
+    if (chunk.alen != frames * 4)
+        Fail("the chunk has not as many frames as the sample");
+    const int width = format.bitsPerSample / 8;
+    for (uint32_t i = 0; i < frames; ++i) {
+        for (int channel = 0; channel < 2; ++channel) {
+            const uint8_t* in = samples + i * from.frameBytes + (from.channels == 1 ? 0 : channel * width);
+            const double level = Level(format, in);
+            if (std::isnan(level))
+                continue;
+            int16_t out;
+            std::memcpy(&out, chunk.abuf + 4 * i + 2 * channel, sizeof out);
+            if (std::abs(out - std::clamp(level, -1.0, 1.0) * 32767) > 2)
+                Fail("a sample's level changed in the conversion");
+        }
+    }
+}
+
 // The chunk the mixer plays for the buffer, against the sample it was made from.
-void CheckChunk(int buffer, const plat::detail::SampleLayout& from, uint32_t size) {
+void CheckChunk(int buffer, const WaveFormatEx& wave, const plat::detail::SampleLayout& from,
+                const uint8_t* samples, uint32_t size) {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (!Mix_QuerySpec(&rate, &format, &channels))
@@ -51,9 +99,8 @@ void CheckChunk(int buffer, const plat::detail::SampleLayout& from, uint32_t siz
     const double out = double(chunk->alen / frameBytes) / rate;
     if (out < in - Slack || out > in * 1.001 + Slack)
         Fail("the chunk does not last as long as the sample");
-    volatile uint8_t sink = 0;
-    for (uint32_t i = 0; i < chunk->alen; ++i)
-        sink = sink + chunk->abuf[i];
+    if (from.rate == rate && from.channels <= 2 && format == AUDIO_S16SYS && channels == 2)
+        CheckLevels(*chunk, wave, from, samples, size);
 }
 
 } // namespace
@@ -93,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Fail("no buffer for a playable sample");
         if (buffer != 0) {
             plat::PlaySoundBuffer(buffer);
-            CheckChunk(buffer, layout, sampleSize);
+            CheckChunk(buffer, *format, layout, samples, sampleSize);
             plat::ReleaseSoundBuffer(buffer);
         }
     } else if (format || samples || formatSize || sampleSize) {
