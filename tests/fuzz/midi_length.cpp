@@ -2,8 +2,9 @@
 // it finds on to the frame count the real backend counts down while the piece plays, at every
 // output rate a device may give. Each piece the reader accepts then goes to FluidSynth the way the
 // real backend hands it over: a synthesiser set up as the game's, a player of its own, started,
-// rendered a few mixes, paused, resumed, halted and unloaded, with a soundfont of a few hundred
-// bytes made here (the General MIDI one would cost a second and 150 MB at every start).
+// rendered a few mixes (started again at its end, as the game's music loops), paused, resumed,
+// halted and unloaded, with a soundfont of under a kilobyte made here (the General MIDI one would
+// cost a second and 150 MB at every start).
 #include "platform/common/sequencer.h"
 #include "support/tiny_soundfont.h"
 
@@ -82,23 +83,73 @@ void CheckSounds(fluid_synth_t* on) {
 }
 
 // What a mix sounded like, as hit counts the fuzzer tells apart: the library is not
-// instrumented, so this is how an input that makes new sounds is kept.
-void Signal(int n) {
+// instrumented, so this is how an input that makes new sounds is kept. Inlined, so that each
+// call has counts of its own.
+[[gnu::always_inline]] inline void Signal(int n) {
     for (int i = 0; i < n; ++i)
         asm volatile("");
 }
 
-// One mix of the music, as the mixer's callback renders it.
-void Mix() {
+// The open piece as the real backend keeps it: its player, and the frames left to its end.
+struct Piece {
+    const uint8_t* data;
+    size_t size;
+    int64_t lengthFrames;
+    fluid_player_t* player = nullptr;
+    int64_t framesLeft = 0;
+    bool counting = false;
+};
+
+void Halt(Piece& piece) {
+    if (piece.player) {
+        fluid_player_stop(piece.player);
+        delete_fluid_player(piece.player);
+        piece.player = nullptr;
+    }
+    piece.counting = false;
+    fluid_synth_all_notes_off(synth, -1);
+}
+
+// Played from the start: every controller reset, a new player.
+void Start(Piece& piece) {
+    Halt(piece);
+    for (int channel = 0; channel < 16; ++channel)
+        fluid_synth_cc(synth, channel, 121, 0);
+    piece.player = new_fluid_player(synth);
+    if (!piece.player)
+        std::abort();
+    if (fluid_player_add_mem(piece.player, piece.data, piece.size) != FLUID_OK ||
+        fluid_player_play(piece.player) != FLUID_OK) {
+        delete_fluid_player(piece.player);
+        piece.player = nullptr;
+        return;
+    }
+    piece.framesLeft = piece.lengthFrames;
+    piece.counting = true;
+}
+
+// One mix of the music, as the mixer's callback renders it; a piece that reaches its end starts
+// again, as the game's music loops.
+void Mix(Piece& piece) {
     int voices = 0;
     int peak = MixPeak(synth, voices);
     Signal(voices);
     Signal(32 - __builtin_clz(unsigned(peak) | 1));
+    if (!piece.counting)
+        return;
+    piece.framesLeft -= MixFrames;
+    if (piece.framesLeft <= 0) {
+        Start(piece);
+        Signal(1);
+    } else if (piece.framesLeft > Rate / 20 && fluid_player_get_status(piece.player) == FLUID_PLAYER_DONE) {
+        piece.counting = false; // the player gave up on it
+        Signal(2);
+    }
 }
 
-void Mixes(int count) {
+void Mixes(Piece& piece, int count) {
     for (int i = 0; i < count; ++i)
-        Mix();
+        Mix(piece);
 }
 
 } // namespace
@@ -122,29 +173,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ms < 0)
         return 0; // the sequencer never hands it on
 
-    // Loaded: the synthesiser back to its defaults. Started: every controller reset, a new player.
+    // Loaded (the synthesiser back to its defaults), started, played a few mixes, paused,
+    // resumed, played on.
+    Piece piece{data, size, MidiLengthFrames(ms, Rate)};
     fluid_synth_system_reset(synth);
-    for (int channel = 0; channel < 16; ++channel)
-        fluid_synth_cc(synth, channel, 121, 0);
-    fluid_player_t* player = new_fluid_player(synth);
-    if (!player)
-        std::abort();
-    if (fluid_player_add_mem(player, data, size) == FLUID_OK && fluid_player_play(player) == FLUID_OK) {
-        Mixes(4);
-        Signal(fluid_player_get_status(player));
-        // Paused and resumed.
-        fluid_player_stop(player);
+    Start(piece);
+    Mixes(piece, 4);
+    if (piece.player) {
+        fluid_player_stop(piece.player);
         fluid_synth_all_notes_off(synth, -1);
-        Mix();
-        fluid_player_play(player);
-        Mixes(3);
-        Signal(fluid_player_get_status(player));
+        piece.counting = false;
+        Mix(piece);
+        fluid_player_play(piece.player);
+        piece.counting = piece.framesLeft > 0;
     }
+    Mixes(piece, 3);
     // Halted and unloaded: what still sounds is cut, and the next mix renders what is left.
-    fluid_player_stop(player);
-    delete_fluid_player(player);
-    fluid_synth_all_notes_off(synth, -1);
+    Halt(piece);
     fluid_synth_all_sounds_off(synth, -1);
-    Mix();
+    Mix(piece);
     return 0;
 }
