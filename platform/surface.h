@@ -63,8 +63,8 @@ bool GetPixelRGB(Surface* s, int x, int y, uint32_t* rgb);
 bool SetPixelRGB(Surface* s, int x, int y, uint32_t rgb);
 
 // Bitmaps: pictures decoded from BMP data (uncompressed 1, 4, 8, 16, 24 and 32 bits a pixel,
-// bottom-up or top-down), converted to the surfaces' pixel format. Missing, truncated and
-// corrupt input gives nullptr.
+// bottom-up or top-down; run-length compressed 4 and 8 bits a pixel, bottom-up), converted to
+// the surfaces' pixel format. Missing, truncated and corrupt input gives nullptr.
 Bitmap* LoadBitmapFile(const char* path);
 Bitmap* LoadBitmapMemory(const void* data, size_t size);
 void DeleteBitmap(Bitmap* b);

@@ -1,10 +1,12 @@
 // BMP pictures: the file is read whole, its headers are checked here (SDL's reader trusts more
 // than it should: sizes, palette counts and the pixel data's extent). Uncompressed 24- and 32-bit
-// pictures, the game's own kind, are decoded here straight into XRGB; the rarer kinds are decoded
-// by SDL and converted to the surfaces' XRGB format.
+// pictures, the game's own kind, and run-length compressed 4- and 8-bit ones are decoded here
+// straight into XRGB; the other kinds are decoded by SDL and converted to the surfaces' XRGB
+// format.
 #include "platform/common/surface_internal.h"
 #include "platform/datafile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -13,6 +15,19 @@ namespace plat {
 namespace {
 
 constexpr uint64_t MaxBitmapPixels = uint64_t(1) << 25;
+
+// The compression field of an info header.
+constexpr uint32_t Uncompressed = 0, RunLength8 = 1, RunLength4 = 2, BitFields = 3;
+
+// What the header check learnt of an accepted picture.
+struct BmpLayout {
+    int width, height; // height < 0: top-down rows
+    int bpp;
+    uint32_t compression;
+    size_t palette; // offset of the colour table
+    int colors;     // entries in it (paletted kinds)
+    size_t bits;    // offset of the pixel data
+};
 
 uint16_t U16(const uint8_t* p) {
     return uint16_t(p[0] | (p[1] << 8));
@@ -33,8 +48,10 @@ bool ContiguousMask(uint32_t m, int bits) {
 }
 
 // True when the data is a BMP that this reader accepts: uncompressed (or bit fields at 16 and
-// 32 bits), 1, 4, 8, 16, 24 or 32 bits a pixel, with its palette and every pixel row present.
-bool AcceptableBmp(const uint8_t* d, size_t size) {
+// 32 bits), 1, 4, 8, 16, 24 or 32 bits a pixel, with its palette and every pixel row present; or
+// run-length compressed at 8 or 4 bits a pixel, bottom-up, with its palette (its stream is checked
+// as it is decoded). Fills `layout` when it does.
+bool AcceptableBmp(const uint8_t* d, size_t size, BmpLayout& layout) {
     constexpr size_t FileHeader = 14;
     if (size < FileHeader + 12 || d[0] != 'B' || d[1] != 'M')
         return false;
@@ -71,7 +88,8 @@ bool AcceptableBmp(const uint8_t* d, size_t size) {
         return false;
 
     uint64_t tableEnd = FileHeader + infoSize;
-    if (compression == 3) { // bit fields
+    const bool runLength = compression == RunLength8 || compression == RunLength4;
+    if (compression == BitFields) {
         if (bpp != 16 && bpp != 32)
             return false;
         const uint8_t* masks = info + 40;
@@ -85,13 +103,19 @@ bool AcceptableBmp(const uint8_t* d, size_t size) {
             return false;
         if ((r & g) || (r & b) || (g & b))
             return false;
-    } else if (compression != 0) {
+    } else if (runLength) {
+        // Only bottom-up: a top-down picture cannot be compressed.
+        if (height < 0 || bpp != (compression == RunLength8 ? 8 : 4))
+            return false;
+    } else if (compression != Uncompressed) {
         return false;
     }
+    const uint64_t paletteAt = tableEnd;
+    uint64_t colors = 0;
 
     if (bpp <= 8) {
         const uint64_t most = uint64_t(1) << bpp;
-        uint64_t colors = colorsUsed == 0 ? most : colorsUsed;
+        colors = colorsUsed == 0 ? most : colorsUsed;
         if (colors > most)
             return false;
         tableEnd += colors * (core ? 3 : 4);
@@ -102,9 +126,86 @@ bool AcceptableBmp(const uint8_t* d, size_t size) {
     const uint64_t rowBytes = ((uint64_t(width) * uint64_t(bpp) + 31) / 32) * 4;
     if (offBits < FileHeader + infoSize || offBits > size)
         return false;
-    if (rowBytes * uint64_t(rows) > size - offBits)
+    if (!runLength && rowBytes * uint64_t(rows) > size - offBits)
         return false;
+    layout = {int(width), int(height), bpp, compression, size_t(paletteAt), int(colors), size_t(offBits)};
     return true;
+}
+
+// Writes the run-length stream's pixels, as colours, into the picture's rows (pixels, w x h, top
+// row first), as the system's loader reads such a stream. Rows run from the bottom. A pair of
+// bytes (n, c) with n > 0 is a run of n pixels of index c (at 4 bits a pixel: c's high and low
+// nibbles in turn); (0, 0) ends the row, (0, 1) ends the picture, (0, 2, dx, dy) moves right and
+// up, and (0, n) with n >= 3 is followed by n indices (bytes or nibbles) padded to an even count
+// of bytes. Pixels past the row's end or above the top row are left out, as other decoders do.
+// False when the stream ends before its end code or names an index past the palette.
+bool ReadRunLengthStream(const uint8_t* p, const uint8_t* end, bool nibbles, const uint32_t* colours,
+                         int colors, uint32_t* pixels, int w, int h) {
+    int x = 0, y = 0; // x <= w and y <= h: the place of the next pixel, or just past the picture
+    auto write = [&](int at, int index) {
+        if (at < w && y < h)
+            pixels[size_t(h - 1 - y) * size_t(w) + size_t(at)] = colours[index];
+    };
+    while (end - p >= 2) {
+        const int n = p[0], c = p[1];
+        p += 2;
+        if (n > 0) {
+            const int first = nibbles ? c >> 4 : c, second = nibbles ? c & 15 : c;
+            if (first >= colors || (n > 1 && second >= colors))
+                return false;
+            for (int i = 0; i < n && x + i < w; ++i)
+                write(x + i, i % 2 ? second : first);
+            x = std::min(x + n, w);
+        } else if (c == 0) { // end of the row
+            x = 0;
+            y = std::min(y + 1, h);
+        } else if (c == 1) { // end of the picture
+            return true;
+        } else if (c == 2) { // a move right and up
+            if (end - p < 2)
+                return false;
+            x = std::min(x + p[0], w);
+            y = std::min(y + p[1], h);
+            p += 2;
+        } else { // c indices as they stand
+            const ptrdiff_t bytes = nibbles ? (c + 1) / 2 : c;
+            const ptrdiff_t padded = (bytes + 1) & ~ptrdiff_t(1);
+            if (end - p < padded)
+                return false;
+            for (int i = 0; i < c; ++i) {
+                const int index = !nibbles ? p[i] : i % 2 ? p[i / 2] & 15 : p[i / 2] >> 4;
+                if (index >= colors)
+                    return false;
+                write(x + i, index);
+            }
+            x = std::min(x + c, w);
+            p += padded;
+        }
+    }
+    return false; // no end code
+}
+
+// Decodes an accepted run-length compressed picture into an XRGB bitmap; pixels the stream does
+// not write have the colour of index 0. nullptr when the stream is broken or memory runs out.
+Bitmap* DecodeRunLength(const uint8_t* d, size_t size, const BmpLayout& f) {
+    uint32_t colours[256];
+    for (int i = 0; i < f.colors; ++i)
+        colours[i] = U32(d + f.palette + size_t(i) * 4) & 0x00FFFFFF;
+    PixelBlock* block = nullptr;
+    SDL_Surface* sdl = detail::NewPixelSurface(f.width, f.height, &block);
+    if (!sdl)
+        return nullptr;
+    auto* pixels = static_cast<uint32_t*>(sdl->pixels);
+    std::fill_n(pixels, size_t(f.width) * size_t(f.height), colours[0]);
+    Bitmap* b = nullptr;
+    if (ReadRunLengthStream(d + f.bits, d + size, f.compression == RunLength4, colours, f.colors, pixels,
+                            f.width, f.height))
+        b = new (std::nothrow) Bitmap{sdl, block};
+    if (!b) {
+        SDL_FreeSurface(sdl);
+        detail::FreePixels(block);
+    }
+    return b;
 }
 
 // Decodes an accepted uncompressed 24- or 32-bit picture straight into an XRGB bitmap; nullptr
@@ -196,8 +297,11 @@ Bitmap* LoadBitmapMemory(const void* data, size_t size) {
     if (!data || size == 0 || size > MaxBitmapFileBytes)
         return nullptr;
     const auto* d = static_cast<const uint8_t*>(data);
-    if (!AcceptableBmp(d, size))
+    BmpLayout layout;
+    if (!AcceptableBmp(d, size, layout))
         return nullptr;
+    if (layout.compression == RunLength8 || layout.compression == RunLength4)
+        return DecodeRunLength(d, size, layout);
     if (Bitmap* b = DecodeTrueColour(d))
         return b;
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));

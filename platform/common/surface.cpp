@@ -242,6 +242,10 @@ void RebuildRuns(Surface* s) {
     s->runsReady = false;
     if (!s->hasKey || s->locks > 0 || !s->pixels)
         return;
+    // A run's start and length are 16 bits: a wider surface keeps no runs, and its keyed blits
+    // take the plain keyed copy.
+    if (s->w > Surface::MaxRunSurfaceWidth)
+        return;
     // Made at load time for every picture, so the scan skips four key or four opaque pixels at
     // a time; the runs collect in a scratch table that only grows, then move to the surface.
     static auto& scratch = *new std::vector<Surface::Run>; // lives to the end of the program

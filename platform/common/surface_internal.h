@@ -39,10 +39,12 @@ struct Surface {
     // The opaque runs of a keyed surface, made when its key is set or its picture copied in: the
     // runs of row r are runs[runRows[r]] up to runs[runRows[r + 1]], each a start and a length in
     // pixels. Any other write of the pixels drops them (runsReady false) until the next rebuild;
-    // keyed blits then copy row by row, comparing every pixel with the key.
+    // keyed blits then copy row by row, comparing every pixel with the key. A surface wider than
+    // MaxRunSurfaceWidth has no runs at all (pictures are far narrower).
     struct Run {
         uint16_t start, length;
     };
+    static constexpr int MaxRunSurfaceWidth = UINT16_MAX;
     Run* runs;          // malloc'd, kept across rebuilds, freed on release
     uint32_t* runRows;  // h + 1 entries, malloc'd with the surface's first run table
     size_t runCapacity; // runs that fit

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -65,19 +66,32 @@ const Sheet sheets[] = {
      [](int x, int y, int w) { return x % 4 == 1         ? 0xFF00FFu
                                       : (x + y) % 5 == 0 ? 0u
                                                          : Numbered(x, y, w); }},
+    // One pixel wider than a run's 16-bit start and length can say (an opaque row is one run of
+    // 65,536 pixels), with holes in its second row: drawn by the plain keyed copy.
+    {"wider than a run can say", 65536, 2, 0,
+     [](int x, int y, int w) { return y == 0 || Hash(x, y) % 3 != 0 ? Numbered(x, y, w) : 0u; }},
 };
 
 struct Rect {
     int left, top, right, bottom;
 };
 
-// Source rectangles as fractions of the sheet: whole, a cell, cuts inside runs, one column, empty.
-std::vector<Rect> RectsOf(int w, int h) {
-    return {{0, 0, w, h},     {w / 3, 1, 2 * w / 3 + 1, h - 1}, {1, 0, w - 1, h}, {0, h / 2, w / 2 + 3, h},
-            {w - 1, 0, w, h}, {w / 2, 0, w / 2 + 1, 1},         {2, 0, 2, h},     {3, 2, w - 5, 3}};
-}
-
 constexpr int TargetW = 120, TargetH = 60;
+
+// Source rectangles as fractions of the sheet: whole, a cell, cuts inside runs, one column, empty.
+// Each is cut to the sheet's rows and to a width that fits the target at every place drawn to,
+// keeping its right end (so that a sheet wider than the target is drawn from its last columns).
+std::vector<Rect> RectsOf(int w, int h) {
+    std::vector<Rect> rects = {
+        {0, 0, w, h},     {w / 3, 1, 2 * w / 3 + 1, h - 1}, {1, 0, w - 1, h}, {0, h / 2, w / 2 + 3, h},
+        {w - 1, 0, w, h}, {w / 2, 0, w / 2 + 1, 1},         {2, 0, 2, h},     {3, 2, w - 5, 3}};
+    for (Rect& r : rects) {
+        r.bottom = std::min(r.bottom, h);
+        r.top = std::min(r.top, r.bottom);
+        r.left = std::max(r.left, r.right - (TargetW - 8));
+    }
+    return rects;
+}
 
 // The target's own pixels, all different from the sheets' and from the keys.
 uint32_t Backdrop(int x, int y) {
@@ -151,7 +165,9 @@ class KeyedRunsTest : public ::testing::Test {
                                                      int x, int y) {
         ResetTarget();
         if (plat::BltFast(target, x, y, src, r.left, r.top, r.right, r.bottom, true) != plat::SurfaceOk)
-            return ::testing::AssertionFailure() << "the blit was refused";
+            return ::testing::AssertionFailure()
+                   << "the blit of (" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom
+                   << ") at (" << x << ", " << y << ") was refused";
         const Picture drawn = drawtest::ReadSurface(target);
         const Picture want = Expected(model, plat::ColorKey(src), r, x, y);
         for (int ty = 0; ty < TargetH; ++ty)

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"TallerThanItsData", [](auto& b) { Put32(b, 22, 60); }},
                       BadFile{"MinimumHeight", [](auto& b) { Put32(b, 22, 0x80000000u); }},
                       BadFile{"BadDepth", [](auto& b) { Put16(b, 28, 7); }},
-                      BadFile{"RleCompressed", [](auto& b) { Put32(b, 30, 1); }},
+                      BadFile{"RleAt24Bits", [](auto& b) { Put32(b, 30, 1); }},
                       BadFile{"JpegInside", [](auto& b) { Put32(b, 30, 4); }},
                       BadFile{"BitFieldsAt24", [](auto& b) { Put32(b, 30, 3); }},
                       BadFile{"PixelOffsetPastEnd", [](auto& b) { Put32(b, 10, 0x7FFFFFFF); }},

@@ -1,6 +1,7 @@
 // libFuzzer target: the picture loader. Any input is either refused or decoded into a bitmap
 // that is then copied into a surface and blitted with and without the colour key, all within
-// the buffers' bounds.
+// the buffers' bounds. Seeds of every kind the reader takes, the run-length compressed ones
+// included, are in corpus/bmp: fuzz_bmp NEW_CORPUS tests/fuzz/corpus/bmp.
 #include "platform/surface.h"
 
 #include <cstddef>
