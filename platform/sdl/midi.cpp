@@ -227,9 +227,7 @@ void PrepareMidi() {
         return;
     // FluidSynth's own complaints, and those of the readers underneath it, stay off standard
     // error: what keeps the music silent is said once, in one line of the program's own.
-    for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, nullptr, nullptr);
-    sdl::QuietSoundFontReaders();
+    sdl::QuietSynthesiserLogs();
     // The synthesiser renders at the device's rate, which the device tells once it is open.
     if (!sdl::HoldMixer(sdl::MixerMusic)) {
         SayNoDevice();

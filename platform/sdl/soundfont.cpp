@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <glib.h>
+#include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,7 +92,9 @@ int LoadFirstSoundFont(fluid_synth_t* synth, const std::vector<std::string>& can
     return id;
 }
 
-void QuietSoundFontReaders() {
+void QuietSynthesiserLogs() {
+    for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, nullptr, nullptr);
     // FluidSynth hands a file its own reader refuses to the reader of another format, which
     // asserts on it through GLib's default log domain.
     g_log_set_handler(nullptr, GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING), Quiet, nullptr);

@@ -21,8 +21,8 @@ inline constexpr const char* DefaultSoundFonts[] = {
 // used, and when none could. The soundfont's id, or -1.
 int LoadFirstSoundFont(fluid_synth_t* synth, const std::vector<std::string>& candidates, size_t namedCount);
 
-// Keeps the assertion messages of the soundfont readers underneath the synthesiser off standard
-// error: a damaged file is reported once, by the line above.
-void QuietSoundFontReaders();
+// Keeps FluidSynth's own messages, and the assertions of the soundfont readers underneath it, off
+// standard error: what keeps the music silent is said once, by the lines above.
+void QuietSynthesiserLogs();
 
 } // namespace plat::sdl

@@ -74,6 +74,7 @@ TEST(SoundFontCandidatesTest, NamedOnesFirstInTheirOrderThenTheUsualPlaces) {
 class SoundFontSearchTest : public testing::Test {
   protected:
     void SetUp() override {
+        plat::sdl::QuietSynthesiserLogs();
         settings = new_fluid_settings();
         synth = new_fluid_synth(settings);
         ASSERT_NE(synth, nullptr);
