@@ -17,7 +17,6 @@
 namespace {
 
 using namespace sound_files;
-using testing::HasSubstr;
 
 // The lines that start with the program's name.
 std::vector<std::string> OwnLines(const std::string& err) {
@@ -37,8 +36,9 @@ std::vector<std::string> OwnLines(const std::string& err) {
 // nothing that a library underneath printed for the same fault.
 MATCHER_P(SaysJust, patterns, "") {
     std::vector<std::string> lines = OwnLines(arg);
-    if (arg.find("CRITICAL **") != std::string::npos || arg.find("assertion") != std::string::npos)
-        return false;
+    for (const char* library : {"CRITICAL **", "assertion", "fluidsynth:"})
+        if (arg.find(library) != std::string::npos)
+            return false;
     if (lines.size() != patterns.size())
         return false;
     for (size_t i = 0; i < lines.size(); ++i)
