@@ -34,6 +34,8 @@ char baseDir[BaseDirSize] = {};
 namespace {
 constexpr const char* Caption = "VORNA SKARDEN SF SHOOTING VERSION2";
 GameTable game{};
+bool loadingGame = false; // the game's asset loader is running
+bool endAsked = false;
 } // namespace
 
 int WinMain(const char* /*commandLine*/, int /*showCommand*/) {
@@ -54,6 +56,7 @@ void ChangeScene(int next) {
 }
 
 int StartUp() {
+    plat::HandleQuitSignals();
     ResetShellState();
     char caption[64];
     std::snprintf(caption, sizeof caption, "%s", Caption);
@@ -67,10 +70,21 @@ int StartUp() {
     plat::ShowMainWindow();
     plat::SeedRandom(uint32_t(plat::CalendarSeconds()));
     SetImeEnabled(0);
-    if (game.loadAssets)
+    if (game.loadAssets) {
+        loadingGame = true;
+        endAsked = false;
         game.loadAssets();
+        loadingGame = false;
+    }
     RestartFrameClock();
     return 1;
+}
+
+bool EndAskedDuringStartUp() {
+    if (loadingGame && !endAsked)
+        endAsked = plat::InputWaiting(WM_CLOSE, 0) ||
+                   (game.quitKey != 0 && plat::InputWaiting(WM_KEYDOWN, uintptr_t(game.quitKey)));
+    return loadingGame && endAsked;
 }
 
 void ResetShellState() {

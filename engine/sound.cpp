@@ -54,7 +54,7 @@ void ClearSoundTable() {
 }
 
 int LoadObject(const char* name, int mix) {
-    if (!soundEnabled)
+    if (!soundEnabled || qeSystem::EndAskedDuringStartUp())
         return -1;
     if (!name)
         name = "";

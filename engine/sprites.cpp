@@ -47,6 +47,8 @@ bool LoadIntoSlot(SpriteObject& slot, const char* name, int memoryKind) {
 } // namespace
 
 int LoadObject(const char* name, int memoryKind) {
+    if (qeSystem::EndAskedDuringStartUp())
+        return 0; // the program is ending: nothing more is loaded, and no box holds it up
     if (!name)
         name = "";
     if (NameTooLongFor(name))

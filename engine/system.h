@@ -46,8 +46,9 @@ constexpr int WaitSlotCount = 10;
 extern int32_t waitSlots[WaitSlotCount + 1]; // slots 1 to 10
 
 // The game as the engine knows it, handed over at start-up: its asset loader (which selects the
-// first scene), its key-down handler, and its scenes, each a number and the frame function that the
-// main loop calls on a due frame while `scene` holds that number.
+// first scene), its key-down handler, its scenes, each a number and the frame function that the
+// main loop calls on a due frame while `scene` holds that number, and the key with which the player
+// quits (its key-down handler ends the program), 0 for none.
 struct GameScene {
     int number;
     void (*frame)();
@@ -57,6 +58,7 @@ struct GameTable {
     void (*onKeyDown)(int virtualKey);
     const GameScene* scenes;
     int sceneCount;
+    int quitKey;
 };
 
 // The program entry: start-up, then the main loop. Returns the exit status (0 in every case).
@@ -89,6 +91,11 @@ int FormatText_32(char* buffer, const char* format, ...) __attribute__((format(p
 // the game's asset loader and the frame clock. 1 when the main loop may run; 0 when the program
 // ends at once (another copy holds the lock, or there is no window).
 int StartUp();
+// True while the game's assets load once the player or the system has asked the program to end: a
+// close request (closing the window, SIGINT, SIGTERM) or the game's quit key waits in the queue.
+// The rest of the loading is then skipped, without error boxes, and the main loop's first messages
+// end the program.
+bool EndAskedDuringStartUp();
 
 // Main loop, one step at a time: WinMain repeats MainLoopStep until it returns LoopQuit.
 enum LoopStep { LoopQuit, LoopDispatched, LoopWaited, LoopPassed };

@@ -2,6 +2,7 @@
 #include "engine/system.h"
 #include "game/assets.h"
 #include "game/scenes.h"
+#include "platform/messages.h"
 
 #include <iterator>
 
@@ -15,5 +16,5 @@ constexpr GameScene Scenes[] = {
 } // namespace
 
 void RegisterGame() {
-    qeSystem::SetGame({LoadAssets, OnHotKey, Scenes, int(std::size(Scenes))});
+    qeSystem::SetGame({LoadAssets, OnHotKey, Scenes, int(std::size(Scenes)), VK_ESCAPE});
 }

@@ -28,6 +28,9 @@ void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
 void PostQuitMessage(int exitCode);
 intptr_t DispatchMessage(const Message& m);
 intptr_t DefWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
+// True when an input message with this message number and wParam waits in the queue, after the
+// system's pending events have been taken in; nothing is taken out of the queue.
+bool InputWaiting(uint32_t message, uintptr_t wParam);
 
 // The key's down state as of the last key message taken from the queue.
 bool IsKeyDown(int vk);

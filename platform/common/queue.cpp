@@ -20,6 +20,14 @@ struct Ring {
         ++count;
         return true;
     }
+    bool Holds(uint32_t message, uintptr_t wParam) const {
+        for (size_t i = 0; i < count; ++i) {
+            const Message& m = items[(head + i) % Capacity];
+            if (m.message == message && m.wParam == wParam)
+                return true;
+        }
+        return false;
+    }
     bool Pop(Message& out) {
         if (count == 0)
             return false;
@@ -105,6 +113,11 @@ bool PeekMessage(Message& out) {
 void WaitMessage() {
     if (detail::QueueEmpty())
         detail::PumpEvents(true);
+}
+
+bool InputWaiting(uint32_t message, uintptr_t wParam) {
+    detail::PumpEvents(false);
+    return input.Holds(message, wParam);
 }
 
 void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {

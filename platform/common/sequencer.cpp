@@ -6,10 +6,12 @@
 #include "platform/midi.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 
 namespace plat {
 namespace detail {
@@ -253,11 +255,18 @@ int SeqOpen(const char* dir, const char* file) {
     }
     std::string path = std::string(dir ? dir : "") + (file ? file : "");
     std::vector<uint8_t> bytes;
-    if (!ReadFile(path, bytes))
+    if (!ReadFile(path, bytes)) {
+        struct stat st;
+        MidiRefused(path.c_str(), stat(path.c_str(), &st) != 0 ? std::strerror(errno) : "cannot be read");
         return MidiCannotOpen;
+    }
     int64_t length = MidiFileLengthMs(bytes.data(), bytes.size());
-    if (length < 0 || !MidiLoad(std::move(bytes), length))
+    if (length < 0) {
+        MidiRefused(path.c_str(), "not a standard MIDI file that can be played");
         return MidiCannotOpen;
+    }
+    if (!MidiLoad(std::move(bytes), length))
+        return MidiCannotOpen; // the backend has said why
     std::lock_guard<std::mutex> g(Seq().lock);
     Sequencer& s = Seq();
     s.open = true;

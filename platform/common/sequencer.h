@@ -42,6 +42,9 @@ void MidiResume(); // plays on from where MidiPause left off
 void MidiPause();
 void MidiHalt(); // stops and rewinds
 void MidiUnload();
+// The piece at path cannot be played for the reason given (its file is missing or cannot be read,
+// or it is not a standard MIDI file that can be played); the open that found it fails.
+void MidiRefused(const char* path, const char* why);
 // Queues MM_MCINOTIFY with the code (may be called with the sequencer's lock held).
 void PostMidiNotify(uintptr_t code);
 

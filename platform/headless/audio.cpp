@@ -224,6 +224,8 @@ void MidiUnload() {
 void PostMidiNotify(uintptr_t code) {
     PushInput(Message{MM_MCINOTIFY, code, 0});
 }
+// Nothing is said here: a test reads what the sequencer did from the recorded commands.
+void MidiRefused(const char*, const char*) {}
 
 } // namespace detail
 

@@ -251,6 +251,9 @@ void Beep() {
     ++S().beeps;
 }
 
+// Tests run in a process of their own choosing: signals keep their usual action.
+void HandleQuitSignals() {}
+
 size_t ModuleFileName(char* buf, size_t size) {
     if (size == 0)
         return 0;

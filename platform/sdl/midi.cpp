@@ -8,7 +8,9 @@
 #include "platform/midi.h"
 #include "platform/common/sequencer.h"
 #include "platform/sdl/mixer.h"
+#include "platform/sdl/say.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/soundfont.h"
 
 #include <SDL_mixer.h>
 #include <atomic>
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fluidsynth.h>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unistd.h>
@@ -23,7 +27,6 @@
 namespace plat {
 namespace {
 
-constexpr const char* SoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 // The level the music had when the mixer played it at full music volume.
 constexpr double MusicGain = 1.0;
 
@@ -39,6 +42,9 @@ int64_t framesLeft = 0;
 bool counting = false; // the piece is playing towards its end
 bool wantPlay = false; // play was asked for before the synthesiser was ready
 
+// The program ended while the soundfont was still being read.
+bool abandoned = false;
+
 // Main thread only.
 bool loading = false;         // the synthesiser is being made or was made
 bool mixerHeld = false;       // while a piece is open
@@ -47,14 +53,12 @@ int synthRate = 44100;
 
 std::atomic<bool> ready{false};
 
-std::string SoundFontPath() {
-    if (const char* fonts = std::getenv("SDL_SOUNDFONTS")) {
-        std::string first(fonts, std::strcspn(fonts, ":;"));
-        if (!first.empty())
-            return first;
-    }
-    return SoundFont;
-}
+// What the loader reads: the soundfonts to try, in order; the first `named` were asked for by name.
+// Owned by the loader, which may outlive everything else at exit.
+struct SoundFontSearch {
+    std::vector<std::string> fonts;
+    size_t named = 0;
+};
 
 // With the lock held.
 void DeletePlayer() {
@@ -85,7 +89,8 @@ void StartPlayer() {
     counting = true;
 }
 
-int LoadSynth(void*) {
+int LoadSynth(void* data) {
+    std::unique_ptr<SoundFontSearch> search(static_cast<SoundFontSearch*>(data));
     fluid_settings_t* s = new_fluid_settings();
     fluid_synth_t* made = nullptr;
     if (s) {
@@ -95,7 +100,7 @@ int LoadSynth(void*) {
         fluid_settings_setint(s, "synth.threadsafe-api", 1);
         fluid_settings_setstr(s, "player.timing-source", "sample"); // the player follows the mix
         made = new_fluid_synth(s);
-        if (made && fluid_synth_sfload(made, SoundFontPath().c_str(), 1) == FLUID_FAILED) {
+        if (made && sdl::LoadFirstSoundFont(made, search->fonts, search->named) < 0) {
             delete_fluid_synth(made);
             made = nullptr;
         }
@@ -107,6 +112,10 @@ int LoadSynth(void*) {
     std::lock_guard<std::mutex> g(lock);
     settings = s;
     synth = made;
+    if (abandoned) {
+        ready = true;
+        return 0; // the program is ending: what it made is left to the end of the process
+    }
     if (synth && wantPlay && !piece.empty())
         StartPlayer();
     wantPlay = false;
@@ -152,10 +161,22 @@ void JoinLoader() {
     }
 }
 
-// At exit, before the mixer closes: the program may end with music playing.
+// At exit, before the mixer closes: the program may end with music playing, or while the soundfont
+// is still being read. A loader still reading is not waited for (reading takes a second or more);
+// it is left to run until the process ends, and keeps what it made.
 void AtExit() {
-    JoinLoader();
     Mix_HookMusic(nullptr, nullptr);
+    {
+        std::lock_guard<std::mutex> g(lock);
+        abandoned = !ready;
+    }
+    if (abandoned) {
+        if (loader)
+            SDL_DetachThread(loader);
+        loader = nullptr;
+        return;
+    }
+    JoinLoader();
     std::lock_guard<std::mutex> g(lock);
     DeletePlayer();
     if (synth)
@@ -166,16 +187,23 @@ void AtExit() {
     settings = nullptr;
 }
 
+void SayNoDevice() {
+    sdl::SayOnce("audio device", std::string("no music: no audio device (") + SDL_GetError() + ")");
+}
+
 // Holds the mixer for the open piece, with the synthesiser as its music.
 bool HoldMixer() {
     if (mixerHeld)
         return true;
-    if (!sdl::HoldMixer(sdl::MixerMusic))
+    if (!sdl::HoldMixer(sdl::MixerMusic)) {
+        SayNoDevice();
         return false;
+    }
     int rate = 0, channels = 0;
     SDL_AudioFormat format = 0;
     sdl::MixerSpec(rate, format, channels);
     if (rate != synthRate || format != AUDIO_S16SYS || channels != 2) {
+        sdl::SayOnce("device shape", "no music: the audio device came back in another format");
         sdl::LetGoMixer(sdl::MixerMusic); // the device came back in another shape
         return false;
     }
@@ -197,12 +225,12 @@ void LetGoMixer() {
 void PrepareMidi() {
     if (loading)
         return;
-    // A piece that cannot be played plays nothing and says nothing: FluidSynth's own complaints
-    // stay off standard error.
-    for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, nullptr, nullptr);
+    // FluidSynth's own complaints, and those of the readers underneath it, stay off standard
+    // error: what keeps the music silent is said once, in one line of the program's own.
+    sdl::QuietSynthesiserLogs();
     // The synthesiser renders at the device's rate, which the device tells once it is open.
     if (!sdl::HoldMixer(sdl::MixerMusic)) {
+        SayNoDevice();
         ready = true; // no audio device: nothing will play (a later call tries again)
         return;
     }
@@ -214,9 +242,13 @@ void PrepareMidi() {
         sdl::LetGoMixer(sdl::MixerMusic);
     loading = true;
     ready = false;
-    loader = SDL_CreateThread(LoadSynth, "soundfont", nullptr);
+    auto* search = new SoundFontSearch;
+    const char* named = std::getenv("SDL_SOUNDFONTS");
+    search->fonts = sdl::SoundFontCandidates(named);
+    search->named = search->fonts.size() - std::size(sdl::DefaultSoundFonts);
+    loader = SDL_CreateThread(LoadSynth, "soundfont", search);
     if (!loader)
-        LoadSynth(nullptr);
+        LoadSynth(search);
 }
 
 bool MidiReady() {
@@ -316,6 +348,11 @@ void MidiUnload() {
 
 void PostMidiNotify(uintptr_t code) {
     sdl::PostInputFromAnyThread(Message{MM_MCINOTIFY, code, 0});
+}
+
+void MidiRefused(const char* path, const char* why) {
+    sdl::SayOnce(std::string("piece ") + path,
+                 std::string("no music: cannot play \"") + path + "\" (" + why + ")");
 }
 
 } // namespace detail

@@ -1,8 +1,10 @@
 #include "platform/window.h"
 #include "platform/common/queue.h"
+#include "platform/sdl/say.h"
 #include "platform/sdl/sdl_internal.h"
 
 #include <algorithm>
+#include <string>
 
 namespace plat {
 namespace {
@@ -12,6 +14,7 @@ int cursorCounter = 0;
 // The rectangle the cursor is kept in (screen coordinates: left, top, right, bottom), if any.
 bool clipped = false;
 int clipRect[4] = {};
+std::string videoFailure; // why the display could not be opened
 } // namespace
 
 namespace sdl {
@@ -50,12 +53,18 @@ void ApplyCursorClip() {
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        videoFailure = SDL_GetError();
         return false;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const bool unseen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
     if (unseen && !(asked && SDL_strstr(asked, driver))) {
+        const char* display = SDL_getenv("DISPLAY");
+        videoFailure = std::string("no display answered (DISPLAY ") +
+                       (display ? std::string("\"") + display + "\"" : std::string("not set")) +
+                       "); SDL offered only its \"" + driver + "\" video driver, which shows nothing";
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
@@ -64,8 +73,10 @@ bool InitVideo() {
 } // namespace sdl
 
 bool CreateMainWindow(const char* caption, int w, int h, bool fullScreen, WindowProcFn proc) {
-    if (!sdl::InitVideo())
+    if (!sdl::InitVideo()) {
+        sdl::Say("no window could be made: " + videoFailure);
         return false;
+    }
     Uint32 flags = SDL_WINDOW_HIDDEN;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (fullScreen) {
@@ -75,8 +86,10 @@ bool CreateMainWindow(const char* caption, int w, int h, bool fullScreen, Window
         flags |= SDL_WINDOW_BORDERLESS;
     }
     window = SDL_CreateWindow(caption, x, y, w, h, flags);
-    if (!window)
+    if (!window) {
+        sdl::Say(std::string("no window could be made: ") + SDL_GetError());
         return false;
+    }
     sdl::SetProgramIcon(window);
     detail::SetWindowProc(proc);
     int wx = 0, wy = 0;

@@ -171,7 +171,10 @@ TEST_F(RealMusicTest, ACutPieceIsSilentAndNothingStartsIt) {
         bool playing = true;
         EXPECT_EQ(plat::MidiStatus(playing), plat::MidiNotOpen);
         EXPECT_EQ(midiOpen, 1);
-        EXPECT_EQ(err, "");
+        // One line says why, for the first cut; the same file is not reported again in the run.
+        const std::string line = "sdl_real_tests: no music: cannot play \"" + data.Full("MIDI/CUT.MID") +
+                                 "\" (not a standard MIDI file that can be played)\n";
+        EXPECT_EQ(err, cut == cuts[0] ? line : "");
         qeSound::StopMidi();
     }
     EXPECT_EQ(sdl_real::Peak(sdl_real::ReadOutput(output)), 0);

@@ -3,6 +3,7 @@
 #include "engine/input.h"
 #include "engine/system.h"
 #include "layouts/layout.h"
+#include "platform/messages.h"
 
 #include <iterator>
 
@@ -41,5 +42,5 @@ constexpr GameScene Scenes[] = {
 } // namespace
 
 void RegisterGame() {
-    qeSystem::SetGame({LoadAssets, OnKeyDown, Scenes, int(std::size(Scenes))});
+    qeSystem::SetGame({LoadAssets, OnKeyDown, Scenes, int(std::size(Scenes)), VK_ESCAPE});
 }

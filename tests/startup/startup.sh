@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Ends the real program with SIGTERM, SIGINT and Esc in each phase of its start-up (the window just
+# made, the pictures loading, the soundfont loading while the title runs, the title running with
+# the soundfont read) and checks that it ends with status 0, promptly, and without an error box.
+# Then starts it with no display it can use and checks status 0 and the line that says why.
+#
+# The phases are made long without timing anything: slow_open.so, preloaded into the program,
+# makes each picture (or the soundfont) slow to open, as a slow disk would. The only wall-clock
+# check is the bound between the signal (or key) and the program's end, which holds no loading.
+set -u
+build=$1
+slow=$2
+caption="VORNA SKARDEN SF SHOOTING VERSION2"
+bound=180 # seconds that any wait for the program to get somewhere may take before the test gives up
+end_bound=10 # seconds from the signal to the program's end (it takes well under half a second)
+
+# A network namespace of its own: the single-instance lock and this X server's socket are then
+# nobody else's, so that copies of the game in other tests or sessions neither stop nor see these.
+if [ -z "${STARTUP_TEST_IN_NAMESPACE:-}" ]; then
+  if unshare -n true 2>/dev/null; then
+    exec env STARTUP_TEST_IN_NAMESPACE=1 unshare -n -- "$0" "$@"
+  fi
+  echo "startup: no network namespace of its own (unshare -n failed); running in the machine's" >&2
+fi
+
+work=$(mktemp -d)
+export SDL_AUDIODRIVER=dummy
+# The preloaded library comes before the sanitizer's runtime in a sanitizer build.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+cleanup() {
+  [ -n "${game:-}" ] && kill -9 "$game" 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "startup: $*" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+deadline=$((SECONDS + bound))
+until grep -q '^[0-9]' "$work/display" 2>/dev/null; do
+  kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+  [ $SECONDS -lt $deadline ] || fail "Xvfb gave no display number"
+  sleep 0.1
+done
+export DISPLAY=":$(head -n 1 "$work/display")"
+if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
+  fail "another copy of the game is already running in this network namespace"
+fi
+
+# Starts the game with the given SLOW_OPEN and waits for its window to show; sets game and window.
+# The signals keep their default action in the game, as when it is started from a terminal
+# (a background job of a script would otherwise ignore SIGINT).
+start_game() {
+  LD_PRELOAD="$slow" SLOW_OPEN="$1" env --default-signal=INT,TERM "$build/skarden-360x600" >"$work/game.log" 2>&1 &
+  game=$!
+  window=
+  local deadline=$((SECONDS + bound))
+  while [ -z "$window" ]; do
+    kill -0 "$game" 2>/dev/null || { cat "$work/game.log" >&2; fail "the program ended before its window showed"; }
+    [ $SECONDS -lt $deadline ] || fail "no window captioned '$caption'"
+    sleep 0.02
+    window=$(timeout 10 xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n 1)
+  done
+}
+
+loader_running() { grep -qx soundfont /proc/"$game"/task/*/comm 2>/dev/null; }
+title_shown() {
+  local level
+  level=$(timeout 10 import -window "$window" -format '%[fx:maxima]' info: 2>/dev/null) || return 1
+  [ -n "$level" ] && [ "$level" != 0 ]
+}
+# Waits (up to the bound) until the command holds.
+wait_for() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + bound))
+  until "$@"; do
+    kill -0 "$game" 2>/dev/null || { cat "$work/game.log" >&2; fail "the program ended before $what"; }
+    [ $SECONDS -lt $deadline ] || fail "waited in vain for $what"
+    sleep 0.02
+  done
+}
+
+# Sends TERM, INT or esc to the game, then checks that it ends in time with status 0 and no box.
+end_with() {
+  local how=$1 phase=$2
+  if [ "$how" = esc ]; then
+    local deadline=$((SECONDS + bound))
+    until [ "$(timeout 10 xdotool getwindowfocus 2>/dev/null)" = "$window" ]; do
+      [ $SECONDS -lt $deadline ] || fail "could not focus the window ($phase)"
+      timeout 10 xdotool windowfocus "$window" 2>/dev/null
+      sleep 0.05
+    done
+  fi
+  local sent=$EPOCHREALTIME
+  if [ "$how" = esc ]; then
+    timeout 10 xdotool key Escape || fail "could not type Esc ($phase)"
+  else
+    kill -"$how" "$game"
+  fi
+  local ended=
+  while kill -0 "$game" 2>/dev/null; do
+    ended=$(awk -v a="$sent" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')
+    awk -v t="$ended" -v m="$end_bound" 'BEGIN { exit !(t > m) }' &&
+      fail "$how while $phase: still running ${end_bound} s later"
+    sleep 0.01
+  done
+  ended=$(awk -v a="$sent" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')
+  wait "$game"
+  local status=$?
+  game=
+  [ $status -eq 0 ] || { cat "$work/game.log" >&2; fail "$how while $phase: status $status"; }
+  if grep -q "エラー発生" "$work/game.log"; then
+    cat "$work/game.log" >&2
+    fail "$how while $phase: an error box was raised"
+  fi
+  echo "startup: $how while $phase: ended ${ended} s after it, status 0"
+}
+
+for how in TERM INT esc; do
+  # Each picture takes a fifth of a second to open: the loading lasts about a minute.
+  start_game "/IMAGE/=200"
+  end_with "$how" "the window was just made"
+
+  start_game "/IMAGE/=100"
+  sleep 1
+  [ -e "/proc/$game" ] || fail "the program ended by itself while loading"
+  end_with "$how" "the pictures were loading"
+
+  # The soundfont takes ten minutes to open; the title runs meanwhile.
+  start_game ".sf2=600000"
+  wait_for "the title" title_shown
+  loader_running || fail "the soundfont was read already"
+  end_with "$how" "the soundfont was loading"
+
+  start_game ""
+  wait_for "the title" title_shown # the soundfont loader starts before the pictures
+  wait_for "the soundfont" eval '! loader_running'
+  end_with "$how" "the title was running"
+done
+
+# No display that can be used: status 0 and one line that says why.
+unused=900
+while [ -e "/tmp/.X11-unix/X$unused" ]; do unused=$((unused + 1)); done
+for setting in "DISPLAY=:$unused" "SDL_VIDEODRIVER=nonsense"; do
+  env "$setting" "$build/skarden-360x600" >"$work/none.log" 2>&1
+  status=$?
+  [ $status -eq 0 ] || { cat "$work/none.log" >&2; fail "with $setting: status $status"; }
+  grep -q "^skarden-360x600: no window could be made: ." "$work/none.log" ||
+    { cat "$work/none.log" >&2; fail "with $setting: no line saying why no window could be made"; }
+  echo "startup: with $setting: $(grep '^skarden-360x600:' "$work/none.log")"
+done
+echo "startup: ok"
