@@ -12,8 +12,12 @@ constexpr GameScene Scenes[] = {
     {SceneStageThree, StageThreeScene}, {SceneEnding, EndingScene},
 };
 
+#define SKARDEN_PIECE_FILE(name, path) path,
+constexpr const char* Pieces[] = {SKARDEN_PIECES(SKARDEN_PIECE_FILE)};
+#undef SKARDEN_PIECE_FILE
+
 } // namespace
 
 void RegisterGame() {
-    qeSystem::SetGame({LoadAssets, OnHotKey, Scenes, int(std::size(Scenes))});
+    qeSystem::SetGame({LoadAssets, OnHotKey, Scenes, int(std::size(Scenes)), Pieces, int(std::size(Pieces))});
 }

@@ -12,6 +12,7 @@
 #include "support/fake_game.h"
 #include "support/sound_files.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -347,6 +348,69 @@ TEST_F(SequencerTest, APieceThatFailsIsOverWithAFailure) {
     EXPECT_EQ(Notifications(), (std::vector<uintptr_t>{MCI_NOTIFY_FAILURE}));
     headless::FinishMidiPiece(); // nothing is sounding any more: no second word
     EXPECT_TRUE(Notifications().empty());
+}
+
+// The mixer thread sees a play's end and reports it a moment later; meanwhile the main thread may
+// have stopped that play and started another. The late report belongs to a play that is over and
+// must not end the one that sounds now.
+TEST_F(SequencerTest, AnEndReportedLateNeverReachesAPlayStartedMeanwhile) {
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+    } cases[] = {
+        {"nothing: the report is on time", [] {}},
+        {"stopped and played on",
+         [] {
+             plat::StopMidi();
+             plat::PlayMidi(true);
+         }},
+        {"sought to its start and played again",
+         [] {
+             plat::SeekMidiToStart();
+             plat::PlayMidi(true);
+         }},
+        {"closed, opened again and played",
+         [this] {
+             plat::StopMidi();
+             plat::CloseMidi();
+             OpenPiece();
+             plat::SeekMidiToStart();
+             plat::PlayMidi(true);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless::ResetAudio();
+        ASSERT_EQ(OpenPiece(), plat::MidiOk);
+        plat::PlayMidi(true);
+        std::function<void()> late = headless::LateMidiEnd();
+        c.meanwhile();
+        Notifications(); // what the intervention itself reported
+        late();
+        const bool onTime = &c == &cases[0];
+        EXPECT_EQ(Notifications(),
+                  onTime ? std::vector<uintptr_t>{MCI_NOTIFY_SUCCESSFUL} : std::vector<uintptr_t>{});
+        EXPECT_EQ(Status(), onTime ? "stopped" : "playing");
+        // The play that sounds now still ends when its own end comes.
+        headless::FinishMidiPiece();
+        EXPECT_EQ(Status(), "stopped");
+        EXPECT_EQ(Notifications(),
+                  onTime ? std::vector<uintptr_t>{} : std::vector<uintptr_t>{MCI_NOTIFY_SUCCESSFUL});
+        plat::CloseMidi();
+    }
+}
+
+TEST_F(MidiTest, TheLateEndOfAStoppedPieceDoesNotStartTheNextOneAgain) {
+    qeSound::PlayMidi("MIDI/QRNBEND.MID", 0);
+    std::function<void()> late = headless::LateMidiEnd();
+    qeSound::PlayMidi("MIDI/QRNB1.MID", 1); // T, then stage 1, before the report comes through
+    late();
+    headless::ClearMidiCommands();
+    Drain();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(headless::MidiStarts(), 2);
+    EXPECT_TRUE(headless::MidiSounding());
+    EXPECT_EQ(headless::MidiLoadedLengthMs(), 500);
 }
 
 TEST(MidiFileLength, IsTheTimeOfTheLastEndOfTrack) {
