@@ -56,6 +56,17 @@ TEST_F(MidiTest, InitLeavesTheDeviceClosedAndLoopingAndGetsTheSynthesiserReady) 
     EXPECT_EQ(headless::MidiPrepares(), prepares + 1);
 }
 
+TEST_F(MidiTest, InitHandsTheGamesPiecesToTheSynthesiserInTheProgramDirectory) {
+    const char* pieces[] = {"MIDI/ONE.MID", "MIDI/TWO.MID"};
+    qeSound::SetPieces(pieces, 2);
+    qeSound::InitMidi();
+    const std::string base = qeSystem::GetBaseDir();
+    EXPECT_EQ(headless::MidiPreparedPieces(), (Commands{base + "MIDI/ONE.MID", base + "MIDI/TWO.MID"}));
+    qeSound::SetPieces(nullptr, 0);
+    qeSound::InitMidi();
+    EXPECT_TRUE(headless::MidiPreparedPieces().empty());
+}
+
 TEST_F(MidiTest, PlayOpensThePathSeeksAndPlaysWithNotify) {
     qeSound::PlayMidi("MIDI/QRNB1.MID", 1);
     EXPECT_EQ(Sent(), (Commands{Open("MIDI/QRNB1.MID"), "seek midi to start", "play midi notify"}));
@@ -411,6 +422,41 @@ TEST_F(MidiTest, TheLateEndOfAStoppedPieceDoesNotStartTheNextOneAgain) {
     EXPECT_EQ(headless::MidiStarts(), 2);
     EXPECT_TRUE(headless::MidiSounding());
     EXPECT_EQ(headless::MidiLoadedLengthMs(), 500);
+}
+
+TEST(MidiProgramsUsed, AreTheInstrumentsSelectedWithTheBankInForceOnTheirChannel) {
+    using plat::detail::MidiProgram;
+    auto used = [](const Bytes& b) { return plat::detail::MidiProgramsUsed(b.data(), b.size()); };
+    // Two tracks of a format-1 file; bank selects stay in force on their channel into the
+    // second track; running status after a program change; the tenth channel is the drums.
+    Bytes piece = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0, 96};
+    const Bytes first = {0x00, 0xC0, 48,             // channel 1: strings, bank 0
+                         0x00, 0xB1, 0,    8,        // channel 2: bank 8
+                         0x00, 0xB1, 32,   1,        //            and its second byte
+                         0x00, 0xC1, 80,   0x10, 81, // two programs, the second in running status
+                         0x00, 0xC9, 16,             // the drums: kit 16
+                         0x00, 0xC0, 48,             // strings again: once in the list
+                         0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+    const Bytes second = {0x00, 0xC1, 82, 0x00, 0xC2, 82, 0x00, 0x99, 0x24, 0x40, 0x00, 0xFF, 0x2F, 0x00};
+    for (const Bytes* track : {&first, &second}) {
+        const uint32_t size = uint32_t(track->size());
+        piece.insert(piece.end(), {'M', 'T', 'r', 'k', 0, 0, uint8_t(size >> 8), uint8_t(size)});
+        piece.insert(piece.end(), track->begin(), track->end());
+    }
+    EXPECT_EQ(used(piece), (std::vector<MidiProgram>{{false, 0, 0, 48},
+                                                     {false, 8, 1, 80},
+                                                     {false, 8, 1, 81},
+                                                     {true, 0, 0, 16},
+                                                     {false, 8, 1, 82},
+                                                     {false, 0, 0, 82}}));
+    EXPECT_EQ(used(MidiNote(96, 80)), (std::vector<MidiProgram>{{false, 0, 0, 80}}));
+    // A piece that selects nothing, and bytes that are no piece: nothing.
+    EXPECT_TRUE(
+        used(OneTrack({0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00})).empty());
+    for (const UnplayableCase& c : UnplayableFiles()) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(used(c.bytes).empty());
+    }
 }
 
 TEST(MidiFileLength, IsTheTimeOfTheLastEndOfTrack) {
