@@ -147,9 +147,7 @@ void ResetPieceChannels() {
 // renders until what rang on in the reverb and the chorus is silent, then sets the chorus's
 // sweep back to where a new synthesiser starts it.
 void Settle() {
-    for (int channel = 0; channel < PieceChannels; ++channel)
-        fluid_synth_cc(synth, channel, 121, 0); // the pedals up
-    fluid_synth_all_notes_off(synth, -1);
+    fluid_synth_all_sounds_off(synth, -1);
     static float scratch[SettleFrames * 2];
     for (int64_t rendered = 0; rendered < int64_t(MaxSettleSeconds) * synthRate; rendered += SettleFrames) {
         fluid_synth_write_float(synth, SettleFrames, scratch, 0, 2, scratch, 1, 2);
@@ -159,7 +157,6 @@ void Settle() {
         if (peak < SilentLevel && fluid_synth_get_active_voice_count(synth) == 0)
             break;
     }
-    fluid_synth_all_sounds_off(synth, -1);
     double speed = 0;
     if (fluid_synth_get_chorus_group_speed(synth, 0, &speed) == FLUID_OK)
         fluid_synth_set_chorus_group_speed(synth, -1, speed);
