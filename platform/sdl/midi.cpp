@@ -42,7 +42,7 @@ constexpr double MusicGain = 1.0;
 constexpr int PieceChannels = 16;
 constexpr int SynthChannels = 64;
 constexpr size_t MaxPieceBytes = 16u << 20;
-// A stopped piece rings on in the reverb for about a second; after this much it is taken as
+// A stopped piece rings on in the reverb for a second or two; after this much it is taken as
 // gone whatever is left.
 constexpr int MaxSettleSeconds = 10;
 constexpr int SettleFrames = 512;
