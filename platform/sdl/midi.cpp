@@ -124,8 +124,9 @@ void HoldPiecePrograms(fluid_synth_t* s, const std::vector<uint8_t>& bytes) {
 const std::vector<detail::MidiProgram> DefaultPrograms = {{false, 0, 0, 0}, {true, 0, 0, 0}};
 
 // With the lock held and the synthesiser ready: the piece channels as a new synthesiser has
-// them. A system reset would do it, but it resets the spare channels too and so lets go of the
-// samples they hold.
+// them, for a new piece (a piece that starts over keeps them, as its last notes fade). A system
+// reset would do it, but it resets the spare channels too and so lets go of the samples they
+// hold.
 void ResetPieceChannels() {
     for (int channel = 0; channel < PieceChannels; ++channel) {
         fluid_synth_cc(synth, channel, 121, 0); // reset all controllers
@@ -165,7 +166,8 @@ void Settle() {
 // With the lock held and the synthesiser ready.
 void StartPlayer() {
     DeletePlayer();
-    ResetPieceChannels();
+    for (int channel = 0; channel < PieceChannels; ++channel)
+        fluid_synth_cc(synth, channel, 121, 0); // reset all controllers, as at a piece's start
     player = new_fluid_player(synth);
     if (!player || fluid_player_add_mem(player, piece.data(), piece.size()) != FLUID_OK ||
         fluid_player_play(player) != FLUID_OK) {
@@ -374,9 +376,11 @@ bool MidiLoad(std::vector<uint8_t> bytes, int64_t lengthMs) {
             return false; // no soundfont
         // The piece's instruments are read now, before the mixer renders the synthesiser (a
         // synthesiser still being made gets them from the loader).
-        if (synth)
-            HoldPiecePrograms(synth, bytes);
         DeletePlayer();
+        if (synth) {
+            HoldPiecePrograms(synth, bytes);
+            ResetPieceChannels();
+        }
         wantPlay = false;
         piece = std::move(bytes);
         ++pieceSerial;
