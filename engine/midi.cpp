@@ -8,14 +8,24 @@
 int midiOpen = 0;
 int midiLoop = 1;
 
+namespace {
+const char* const* gamePieces = nullptr;
+int gamePieceCount = 0;
+} // namespace
+
 namespace qeSound {
+
+void SetPieces(const char* const* files, int count) {
+    gamePieces = files;
+    gamePieceCount = files ? count : 0;
+}
 
 int InitMidi() {
     midiOpen = 0;
     midiLoop = 1;
-    // The synthesiser reads its soundfont now, while the pictures load, so that every piece
-    // starts on the frame that plays it.
-    plat::PrepareMidi();
+    // The synthesiser reads its soundfont now, while the pictures load, and gets the game's
+    // instruments ready, so that every piece starts on the frame that plays it.
+    plat::PrepareMidi(qeSystem::GetBaseDir(), gamePieces, gamePieceCount);
     return 1;
 }
 

@@ -48,6 +48,7 @@ namespace qeSystem {
 
 void SetGame(const GameTable& table) {
     game = table;
+    qeSound::SetPieces(table.pieces, table.pieceCount);
 }
 
 void ChangeScene(int next) {

@@ -43,6 +43,9 @@ void PlayObject(int handle, int copy);
 // Releases every copy and closes the sound device (once, at shutdown).
 void ReleaseSound();
 
+// The files of every piece the game plays; InitMidi hands them to the synthesiser, which gets
+// their instruments ready while it reads its soundfont.
+void SetPieces(const char* const* files, int count);
 int InitMidi();
 // Opens "<program directory><file>" and plays it; with loop 1 it starts over at its end.
 void PlayMidi(const char* file, int loop);

@@ -47,8 +47,10 @@ extern int32_t waitSlots[WaitSlotCount + 1]; // slots 1 to 10
 
 // The game as the engine knows it, handed over at start-up: its asset loader (which selects the
 // first scene), its key-down handler, its scenes, each a number and the frame function that the
-// main loop calls on a due frame while `scene` holds that number, and the key with which the player
-// quits (its key-down handler ends the program), 0 for none.
+// main loop calls on a due frame while `scene` holds that number, the key with which the player
+// quits (its key-down handler ends the program), 0 for none, and the files of the music it plays
+// (relative to the program directory), so that their instruments are ready before the first of
+// them sounds.
 struct GameScene {
     int number;
     void (*frame)();
@@ -58,7 +60,9 @@ struct GameTable {
     void (*onKeyDown)(int virtualKey);
     const GameScene* scenes;
     int sceneCount;
-    int quitKey;
+    int quitKey = 0;
+    const char* const* pieces = nullptr;
+    int pieceCount = 0;
 };
 
 // The program entry: start-up, then the main loop. Returns the exit status (0 in every case).

@@ -13,8 +13,13 @@ constexpr GameScene Scenes[] = {
     {SceneStageThree, StageThreeScene}, {SceneEnding, EndingScene},
 };
 
+#define SKARDEN_PIECE_FILE(name, path) path,
+constexpr const char* Pieces[] = {SKARDEN_PIECES(SKARDEN_PIECE_FILE)};
+#undef SKARDEN_PIECE_FILE
+
 } // namespace
 
 void RegisterGame() {
-    qeSystem::SetGame({LoadAssets, OnHotKey, Scenes, int(std::size(Scenes)), VK_ESCAPE});
+    qeSystem::SetGame(
+        {LoadAssets, OnHotKey, Scenes, int(std::size(Scenes)), VK_ESCAPE, Pieces, int(std::size(Pieces))});
 }

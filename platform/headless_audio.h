@@ -2,6 +2,7 @@
 // buffer creation can be made to fail, and every buffer, play and sequencer call is recorded.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,16 @@ bool MidiLoaded();
 int64_t MidiLoadedLengthMs();
 bool MidiSounding();
 int MidiStarts();
-// How often plat::PrepareMidi was called.
+// How often plat::PrepareMidi was called, and the paths of the pieces its last call named.
 int MidiPrepares();
+const std::vector<std::string>& MidiPreparedPieces();
 // The sounding piece reaches its end.
 void FinishMidiPiece();
 // The synthesiser gives up on the sounding piece before its end.
 void FailMidiPiece();
+// The end of the play that sounds now, as the mixer thread sees it: the report is made when the
+// returned function is called, which may be later, after that play was stopped and another
+// started.
+std::function<void()> LateMidiEnd();
 
 } // namespace headless

@@ -15,10 +15,12 @@ enum MidiResult {
     MidiCannotOpen,  // missing or unreadable file, not a playable MIDI file, or no audio device
 };
 
-// Gets the synthesiser ready on a thread of its own (the soundfont takes a second or so to
-// read), so that every piece opened later starts sounding at once. Called once, early; a piece
-// played before it is ready starts when it is.
-void PrepareMidi();
+// Gets the synthesiser ready on a thread of its own (reading the soundfont takes a while), so
+// that every piece opened later starts sounding at once. The pieces named (dir followed by each
+// file) are read there too and the instruments they select made ready, so that selecting one
+// while a piece plays reads nothing; another piece's instruments are made ready when it is
+// opened. Called once, early; a piece played before it is ready starts when it is.
+void PrepareMidi(const char* dir, const char* const* pieces, int count);
 // True once the synthesiser is ready, or is known never to be (no audio device, no soundfont).
 bool MidiReady();
 

@@ -27,6 +27,7 @@ struct Sequencer {
     bool playing = false;
     Where where = Where::Start;
     bool notifyPending = false;
+    uint32_t play = 0; // the current play's number
 };
 
 // Never destroyed: the mixer thread may still report an end while the program exits.
@@ -77,9 +78,11 @@ struct TrackScan {
     uint64_t channelEvents = 0;
 };
 
-// Reads a track up to its end-of-track event and collects its tempo changes. A track that runs
-// out or holds an event that cannot be read is not whole.
-TrackScan ScanTrack(const uint8_t* t, size_t n, std::vector<TempoChange>& tempos) {
+// Reads a track up to its end-of-track event and collects its tempo changes; each channel event
+// goes to onEvent(status, its data bytes). A track that runs out or holds an event that cannot be
+// read is not whole.
+template <class OnEvent>
+TrackScan ScanTrack(const uint8_t* t, size_t n, std::vector<TempoChange>& tempos, OnEvent&& onEvent) {
     TrackScan scan;
     size_t i = 0;
     uint64_t tick = 0;
@@ -131,6 +134,7 @@ TrackScan ScanTrack(const uint8_t* t, size_t n, std::vector<TempoChange>& tempos
         size_t dataBytes = (status & 0xE0) == 0xC0 ? 1 : 2; // program change and channel pressure
         if (n - i < dataBytes)
             break;
+        onEvent(status, t + i);
         i += dataBytes;
         tick += delta;
         running = status;
@@ -167,7 +171,7 @@ int64_t MidiFileLengthMs(const uint8_t* d, size_t n) {
         if (size > n - pos - 8)
             return -1; // a chunk cut short: the file was cut
         if (std::memcmp(d + pos, "MTrk", 4) == 0) {
-            TrackScan scan = ScanTrack(d + pos + 8, size, tempos);
+            TrackScan scan = ScanTrack(d + pos + 8, size, tempos, [](uint8_t, const uint8_t*) {});
             if (!scan.whole)
                 return -1;
             ++tracks;
@@ -207,6 +211,31 @@ int64_t MidiFileLengthMs(const uint8_t* d, size_t n) {
     return ms > 0 ? ms : -1; // a piece over as soon as it starts has nothing to play
 }
 
+std::vector<MidiProgram> MidiProgramsUsed(const uint8_t* d, size_t n) {
+    std::vector<MidiProgram> used;
+    if (MidiFileLengthMs(d, n) < 0)
+        return used; // also proves every chunk and track below whole
+    uint8_t msb[16] = {}, lsb[16] = {};
+    std::vector<TempoChange> tempos;
+    for (size_t pos = 8 + size_t(Be32(d + 4)); n - pos >= 8; pos += 8 + size_t(Be32(d + pos + 4))) {
+        if (std::memcmp(d + pos, "MTrk", 4) != 0)
+            continue;
+        ScanTrack(d + pos + 8, Be32(d + pos + 4), tempos, [&](uint8_t status, const uint8_t* data) {
+            const int channel = status & 0x0F;
+            if ((status & 0xF0) == 0xB0 && data[0] == 0)
+                msb[channel] = data[1];
+            else if ((status & 0xF0) == 0xB0 && data[0] == 32)
+                lsb[channel] = data[1];
+            else if ((status & 0xF0) == 0xC0) {
+                const MidiProgram p{channel == MidiDrumChannel, msb[channel], lsb[channel], data[0]};
+                if (std::find(used.begin(), used.end(), p) == used.end())
+                    used.push_back(p);
+            }
+        });
+    }
+    return used;
+}
+
 int64_t MidiLengthFrames(int64_t lengthMs, int rate) {
     if (lengthMs < 0)
         return -1;
@@ -218,10 +247,10 @@ int64_t MidiLengthFrames(int64_t lengthMs, int rate) {
 namespace {
 
 // The backend's report that the playing piece stopped, by reaching its end or by failing.
-void PieceStopped(uintptr_t how) {
+void PieceStopped(uintptr_t how, uint32_t play) {
     std::lock_guard<std::mutex> g(Seq().lock);
     Sequencer& s = Seq();
-    if (!s.open || !s.playing)
+    if (!s.open || !s.playing || play != s.play)
         return;
     s.playing = false;
     s.where = Where::End;
@@ -230,12 +259,12 @@ void PieceStopped(uintptr_t how) {
 
 } // namespace
 
-void MidiPieceEnded() {
-    PieceStopped(MCI_NOTIFY_SUCCESSFUL);
+void MidiPieceEnded(uint32_t play) {
+    PieceStopped(MCI_NOTIFY_SUCCESSFUL, play);
 }
 
-void MidiPieceFailed() {
-    PieceStopped(MCI_NOTIFY_FAILURE);
+void MidiPieceFailed(uint32_t play) {
+    PieceStopped(MCI_NOTIFY_FAILURE, play);
 }
 
 void ResetSequencer() {
@@ -285,6 +314,7 @@ int SeqSeekToStart() {
         EndPending(s, MCI_NOTIFY_ABORTED);
         s.playing = false;
         s.where = Where::Start;
+        ++s.play;
     }
     MidiHalt();
     return MidiOk;
@@ -292,6 +322,7 @@ int SeqSeekToStart() {
 
 int SeqPlay(bool notify) {
     enum class Action { None, Start, Resume } action = Action::None;
+    uint32_t play = 0;
     {
         std::lock_guard<std::mutex> g(Seq().lock);
         Sequencer& s = Seq();
@@ -305,15 +336,17 @@ int SeqPlay(bool notify) {
                 PostMidiNotify(MCI_NOTIFY_SUCCESSFUL);
         } else {
             s.notifyPending = notify;
-            if (!s.playing)
+            if (!s.playing) {
                 action = s.where == Where::Paused ? Action::Resume : Action::Start;
+                play = ++s.play;
+            }
             s.playing = true;
         }
     }
     if (action == Action::Start)
-        MidiStart();
+        MidiStart(play);
     else if (action == Action::Resume)
-        MidiResume();
+        MidiResume(play);
     return MidiOk;
 }
 
@@ -328,6 +361,7 @@ int SeqStop() {
         if (s.playing) {
             s.playing = false;
             s.where = Where::Paused;
+            ++s.play;
             pause = true;
         }
     }
@@ -345,6 +379,7 @@ int SeqClose() {
         EndPending(s, MCI_NOTIFY_ABORTED);
         s.open = false;
         s.playing = false;
+        ++s.play;
     }
     MidiHalt();
     MidiUnload();

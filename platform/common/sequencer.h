@@ -14,10 +14,14 @@ int SeqPlay(bool notify);
 int SeqStop();
 int SeqClose();
 int SeqStatus(bool& playing);
-// The backend's piece has played to its end (from any thread, also after it was stopped).
-void MidiPieceEnded();
-// The backend's synthesiser gave up on the piece before its end: it is over, without success.
-void MidiPieceFailed();
+// Every start or resume of a piece is a new play, numbered; a stop, a seek or a close ends it.
+// The backend names the play it reports on, so that the report of a play that was stopped
+// meanwhile (the mixer thread saw its end just before the main thread stopped it and started
+// another) is dropped and never reaches the play that followed.
+// The backend's play has reached its end (from any thread, also after it was stopped).
+void MidiPieceEnded(uint32_t play);
+// The backend's synthesiser gave up on the play before its end: it is over, without success.
+void MidiPieceFailed(uint32_t play);
 // Forgets the open device without asking the backend (a fresh start for tests).
 void ResetSequencer();
 
@@ -33,12 +37,24 @@ constexpr int64_t MaxMidiLengthMs = int64_t(1) << 40;
 constexpr int MaxMidiRate = 1 << 20;
 int64_t MidiLengthFrames(int64_t lengthMs, int rate);
 
+// An instrument a piece selects with a program change: on the drum channel (the tenth) or on
+// another, with the bank select's two bytes in force on that channel then.
+struct MidiProgram {
+    bool drums;
+    uint8_t bankMsb, bankLsb, program;
+    bool operator==(const MidiProgram&) const = default;
+};
+constexpr int MidiDrumChannel = 9;
+// Every instrument the piece selects, each once, in the order the tracks first select them; none
+// when the bytes are not a piece that can be played (as MidiFileLengthMs tells).
+std::vector<MidiProgram> MidiProgramsUsed(const uint8_t* data, size_t size);
+
 // Supplied by the backend. Only the main thread calls them, never while the sequencer's lock is
 // held, so a backend may report MidiPieceEnded from inside any of them.
 // Takes the file's bytes; false when it cannot be played (no audio device, unreadable piece).
 bool MidiLoad(std::vector<uint8_t> file, int64_t lengthMs);
-void MidiStart();  // plays from the start
-void MidiResume(); // plays on from where MidiPause left off
+void MidiStart(uint32_t play);  // plays from the start
+void MidiResume(uint32_t play); // plays on from where MidiPause left off
 void MidiPause();
 void MidiHalt(); // stops and rewinds
 void MidiUnload();

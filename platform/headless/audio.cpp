@@ -25,6 +25,8 @@ struct AudioState {
     bool midiSounding = false;
     int midiStarts = 0;
     int midiPrepares = 0;
+    uint32_t midiPlay = 0; // the number of the play that sounds
+    std::vector<std::string> midiPieces;
 };
 
 AudioState& A() {
@@ -98,17 +100,23 @@ int MidiStarts() {
 int MidiPrepares() {
     return A().midiPrepares;
 }
+const std::vector<std::string>& MidiPreparedPieces() {
+    return A().midiPieces;
+}
 void FailMidiPiece() {
     if (!A().midiSounding)
         return;
     A().midiSounding = false;
-    plat::detail::MidiPieceFailed();
+    plat::detail::MidiPieceFailed(A().midiPlay);
 }
 void FinishMidiPiece() {
     if (!A().midiSounding)
         return;
     A().midiSounding = false;
-    plat::detail::MidiPieceEnded();
+    plat::detail::MidiPieceEnded(A().midiPlay);
+}
+std::function<void()> LateMidiEnd() {
+    return [play = A().midiPlay] { plat::detail::MidiPieceEnded(play); };
 }
 
 } // namespace headless
@@ -163,8 +171,11 @@ void ReleaseSoundBuffer(int buffer) {
 }
 
 // Each call is recorded in the words of the original's sequencer commands.
-void PrepareMidi() {
+void PrepareMidi(const char* dir, const char* const* pieces, int count) {
     ++A().midiPrepares;
+    A().midiPieces.clear();
+    for (int i = 0; pieces && i < count; ++i)
+        A().midiPieces.push_back(std::string(dir ? dir : "") + (pieces[i] ? pieces[i] : ""));
 }
 bool MidiReady() {
     return true;
@@ -204,12 +215,14 @@ bool MidiLoad(std::vector<uint8_t>, int64_t lengthMs) {
     A().midiSounding = false;
     return true;
 }
-void MidiStart() {
+void MidiStart(uint32_t play) {
     A().midiSounding = true;
+    A().midiPlay = play;
     ++A().midiStarts;
 }
-void MidiResume() {
+void MidiResume(uint32_t play) {
     A().midiSounding = true;
+    A().midiPlay = play;
 }
 void MidiPause() {
     A().midiSounding = false;

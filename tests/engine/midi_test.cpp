@@ -12,6 +12,7 @@
 #include "support/fake_game.h"
 #include "support/sound_files.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -53,6 +54,17 @@ TEST_F(MidiTest, InitLeavesTheDeviceClosedAndLoopingAndGetsTheSynthesiserReady) 
     EXPECT_EQ(midiOpen, 0);
     EXPECT_EQ(midiLoop, 1);
     EXPECT_EQ(headless::MidiPrepares(), prepares + 1);
+}
+
+TEST_F(MidiTest, InitHandsTheGamesPiecesToTheSynthesiserInTheProgramDirectory) {
+    const char* pieces[] = {"MIDI/ONE.MID", "MIDI/TWO.MID"};
+    qeSound::SetPieces(pieces, 2);
+    qeSound::InitMidi();
+    const std::string base = qeSystem::GetBaseDir();
+    EXPECT_EQ(headless::MidiPreparedPieces(), (Commands{base + "MIDI/ONE.MID", base + "MIDI/TWO.MID"}));
+    qeSound::SetPieces(nullptr, 0);
+    qeSound::InitMidi();
+    EXPECT_TRUE(headless::MidiPreparedPieces().empty());
 }
 
 TEST_F(MidiTest, PlayOpensThePathSeeksAndPlaysWithNotify) {
@@ -347,6 +359,104 @@ TEST_F(SequencerTest, APieceThatFailsIsOverWithAFailure) {
     EXPECT_EQ(Notifications(), (std::vector<uintptr_t>{MCI_NOTIFY_FAILURE}));
     headless::FinishMidiPiece(); // nothing is sounding any more: no second word
     EXPECT_TRUE(Notifications().empty());
+}
+
+// The mixer thread sees a play's end and reports it a moment later; meanwhile the main thread may
+// have stopped that play and started another. The late report belongs to a play that is over and
+// must not end the one that sounds now.
+TEST_F(SequencerTest, AnEndReportedLateNeverReachesAPlayStartedMeanwhile) {
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+    } cases[] = {
+        {"nothing: the report is on time", [] {}},
+        {"stopped and played on",
+         [] {
+             plat::StopMidi();
+             plat::PlayMidi(true);
+         }},
+        {"sought to its start and played again",
+         [] {
+             plat::SeekMidiToStart();
+             plat::PlayMidi(true);
+         }},
+        {"closed, opened again and played",
+         [this] {
+             plat::StopMidi();
+             plat::CloseMidi();
+             OpenPiece();
+             plat::SeekMidiToStart();
+             plat::PlayMidi(true);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless::ResetAudio();
+        ASSERT_EQ(OpenPiece(), plat::MidiOk);
+        plat::PlayMidi(true);
+        std::function<void()> late = headless::LateMidiEnd();
+        c.meanwhile();
+        Notifications(); // what the intervention itself reported
+        late();
+        const bool onTime = &c == &cases[0];
+        EXPECT_EQ(Notifications(),
+                  onTime ? std::vector<uintptr_t>{MCI_NOTIFY_SUCCESSFUL} : std::vector<uintptr_t>{});
+        EXPECT_EQ(Status(), onTime ? "stopped" : "playing");
+        // The play that sounds now still ends when its own end comes.
+        headless::FinishMidiPiece();
+        EXPECT_EQ(Status(), "stopped");
+        EXPECT_EQ(Notifications(),
+                  onTime ? std::vector<uintptr_t>{} : std::vector<uintptr_t>{MCI_NOTIFY_SUCCESSFUL});
+        plat::CloseMidi();
+    }
+}
+
+TEST_F(MidiTest, TheLateEndOfAStoppedPieceDoesNotStartTheNextOneAgain) {
+    qeSound::PlayMidi("MIDI/QRNBEND.MID", 0);
+    std::function<void()> late = headless::LateMidiEnd();
+    qeSound::PlayMidi("MIDI/QRNB1.MID", 1); // T, then stage 1, before the report comes through
+    late();
+    headless::ClearMidiCommands();
+    Drain();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(headless::MidiStarts(), 2);
+    EXPECT_TRUE(headless::MidiSounding());
+    EXPECT_EQ(headless::MidiLoadedLengthMs(), 500);
+}
+
+TEST(MidiProgramsUsed, AreTheInstrumentsSelectedWithTheBankInForceOnTheirChannel) {
+    using plat::detail::MidiProgram;
+    auto used = [](const Bytes& b) { return plat::detail::MidiProgramsUsed(b.data(), b.size()); };
+    // Two tracks of a format-1 file; bank selects stay in force on their channel into the
+    // second track; running status after a program change; the tenth channel is the drums.
+    Bytes piece = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0, 96};
+    const Bytes first = {0x00, 0xC0, 48,             // channel 1: strings, bank 0
+                         0x00, 0xB1, 0,    8,        // channel 2: bank 8
+                         0x00, 0xB1, 32,   1,        //            and its second byte
+                         0x00, 0xC1, 80,   0x10, 81, // two programs, the second in running status
+                         0x00, 0xC9, 16,             // the drums: kit 16
+                         0x00, 0xC0, 48,             // strings again: once in the list
+                         0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+    const Bytes second = {0x00, 0xC1, 82, 0x00, 0xC2, 82, 0x00, 0x99, 0x24, 0x40, 0x00, 0xFF, 0x2F, 0x00};
+    for (const Bytes* track : {&first, &second}) {
+        const uint32_t size = uint32_t(track->size());
+        piece.insert(piece.end(), {'M', 'T', 'r', 'k', 0, 0, uint8_t(size >> 8), uint8_t(size)});
+        piece.insert(piece.end(), track->begin(), track->end());
+    }
+    EXPECT_EQ(used(piece), (std::vector<MidiProgram>{{false, 0, 0, 48},
+                                                     {false, 8, 1, 80},
+                                                     {false, 8, 1, 81},
+                                                     {true, 0, 0, 16},
+                                                     {false, 8, 1, 82},
+                                                     {false, 0, 0, 82}}));
+    EXPECT_EQ(used(MidiNote(96, 80)), (std::vector<MidiProgram>{{false, 0, 0, 80}}));
+    // A piece that selects nothing, and bytes that are no piece: nothing.
+    EXPECT_TRUE(
+        used(OneTrack({0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00})).empty());
+    for (const UnplayableCase& c : UnplayableFiles()) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(used(c.bytes).empty());
+    }
 }
 
 TEST(MidiFileLength, IsTheTimeOfTheLastEndOfTrack) {

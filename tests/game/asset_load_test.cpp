@@ -1,4 +1,5 @@
 // The asset loader against the generated data files.
+#include "platform/headless_audio.h"
 #include "support/game_fixture.h"
 
 #include <filesystem>
@@ -28,6 +29,14 @@ TEST_F(AssetLoadTest, StartUpLoadsEveryPictureInListOrderAndShowsTheTitle) {
     EXPECT_EQ(scoreState.lives, 999);
     EXPECT_EQ(scene, SceneTitle);
     EXPECT_EQ(previousScene, 0);
+}
+
+TEST_F(AssetLoadTest, StartUpNamesBothPiecesToTheSynthesiserBeforeEitherPlays) {
+    // So that their instruments are ready while the pictures load.
+    const std::string dir = qeSystem::GetBaseDir();
+    EXPECT_EQ(headless::MidiPreparedPieces(),
+              (std::vector<std::string>{dir + "MIDI/QRNB1.MID", dir + "MIDI/QRNBEND.MID"}));
+    EXPECT_TRUE(headless::MidiCommands().empty());
 }
 
 TEST_F(AssetLoadTest, MissingPictureShowsOneBoxAndLeavesZero) {

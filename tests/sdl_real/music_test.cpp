@@ -11,7 +11,11 @@
 #include <SDL_mixer.h>
 #include <array>
 #include <atomic>
+#include <functional>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -26,10 +30,21 @@ std::atomic<int64_t> firstSoundAt{-1}; // the mixed frame of the first sample he
 std::atomic<bool> listening{false};
 std::atomic<uint32_t> firstSoundTicks{0}; // and the wall clock then
 
+// What was mixed from a given frame on (-1: nothing is kept), as stereo samples.
+std::atomic<int64_t> keepFrom{-1};
+std::array<int16_t, 2 * OutputRate> kept{};
+std::atomic<size_t> keptSamples{0};
+
 void Listen(void*, Uint8* stream, int bytes) {
     const int16_t* s = reinterpret_cast<const int16_t*>(stream);
     int samples = bytes / 2;
     int64_t frame = mixedFrames.load();
+    if (const int64_t from = keepFrom.load(); from >= 0 && frame >= from) {
+        size_t at = keptSamples.load();
+        for (int i = 0; i < samples && at < kept.size(); ++i)
+            kept[at++] = s[i];
+        keptSamples = at;
+    }
     if (listening.load() && firstSoundAt.load() < 0) {
         for (int i = 0; i < samples; ++i) {
             if (std::abs(int(s[i])) > 64) {
@@ -78,6 +93,7 @@ class RealMusicTest : public sdl_real::DiskAudioTest {
         takenAt.clear();
         listening = false;
         firstSoundAt = -1;
+        keepFrom = -1;
         ASSERT_TRUE(plat::CreateMainWindow("music", 360, 600, false, &WatchingWindowProc));
         mainWindow = 1;
         Message stale; // left by an earlier test in this process
@@ -195,6 +211,142 @@ TEST_F(RealMusicTest, APieceTheSynthesiserCannotReadIsOverWithoutSuccessAndNotSt
     bool playing = true;
     EXPECT_EQ(plat::MidiStatus(playing), plat::MidiOk);
     EXPECT_FALSE(playing);
+}
+
+// A piece that rings on long after it stops: a loud string chord with all the reverb and chorus
+// there is, held for a delta time (96 a quarter note at 120 beats a minute).
+Bytes RingingChord(Bytes held) {
+    Bytes track = {0x00, 0xC0, 48,   0x00, 0xB0, 7,    127,  0x00, 0xB0, 91,   127,  0x00, 0xB0,
+                   93,   127,  0x00, 0x90, 0x3C, 0x7F, 0x00, 0x90, 0x40, 0x7F, 0x00, 0x90, 0x43,
+                   0x7F, 0x00, 0x90, 0x48, 0x7F, 0x80, 0x3C, 0x00, 0x00, 0x80, 0x40, 0x00, 0x00,
+                   0x80, 0x43, 0x00, 0x00, 0x80, 0x48, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+    track.insert(track.begin() + 31, held.begin(), held.end());
+    Bytes b = {'M', 'T', 'h', 'd', 0,   0,   0,   6, 0, 0, 0,
+               1,   0,   96,  'M', 'T', 'r', 'k', 0, 0, 0, uint8_t(track.size())};
+    b.insert(b.end(), track.begin(), track.end());
+    return b;
+}
+
+// B: 26 ms of rest, in which whatever is heard was left by the piece before, then a second of a
+// note.
+Bytes RestThenNote() {
+    Bytes b = {'M',  'T',  'r',  'k',  0,    0,    0,    0x00, 0x00, 0xC0, 80,   0x05,
+               0x90, 0x3C, 0x64, 0x83, 0x00, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+    b[7] = uint8_t(b.size() - 8);
+    b.insert(b.begin(), {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96});
+    return b;
+}
+
+// B's first 50 ms, in stereo samples; and the 25 ms that are only its rest.
+constexpr size_t Compared = 2 * (OutputRate / 20);
+constexpr size_t Rest = Compared / 2;
+
+class CleanStartTest : public RealMusicTest {
+  protected:
+    void SetUp() override {
+        RealMusicTest::SetUp();
+        WriteFile(data.Full("MIDI/A.MID"), RingingChord({0x8F, 0x00})); // ten seconds
+        WriteFile(data.Full("MIDI/SHORTA.MID"), RingingChord({48}));    // a quarter of a second
+        WriteFile(data.Full("MIDI/B.MID"), RestThenNote());
+        for (SDL_AudioDeviceID id = 1; id < 16 && !device; ++id)
+            if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+                device = id;
+        ASSERT_NE(device, 0u);
+    }
+    // Plays B with the output held still, so that what is kept starts with B's first mix.
+    std::vector<int16_t> PlayB() {
+        SDL_PauseAudioDevice(device, 1);
+        keptSamples = 0;
+        keepFrom = mixedFrames.load();
+        qeSound::PlayMidi(data.Relative("MIDI/B.MID").c_str(), 1);
+        SDL_PauseAudioDevice(device, 0);
+        RunFor(OutputRate * 60, [] { return keptSamples.load() >= Compared; });
+        keepFrom = -1;
+        return std::vector<int16_t>(kept.begin(), kept.begin() + std::min(keptSamples.load(), Compared));
+    }
+    // Plays A until it has sounded for half a second.
+    void PlayALoud(const char* file, int loop) {
+        listening = true;
+        firstSoundAt = -1;
+        qeSound::PlayMidi(data.Relative(file).c_str(), loop);
+        RunFor(OutputRate * 60, [] { return firstSoundAt.load() >= 0; });
+        ASSERT_GE(firstSoundAt.load(), 0) << "A was never heard";
+        RunFor(OutputRate / 2, [] { return false; });
+    }
+    SDL_AudioDeviceID device = 0;
+};
+
+TEST_F(CleanStartTest, APieceAfterAStoppedOneStartsAsFromAFreshSynthesiser) {
+    // B as the first piece of a run: played by a new copy of this test, whose synthesiser has
+    // played nothing before, and printed for this one to read.
+    std::vector<int16_t> fresh;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::vector<int16_t> b = PlayB();
+            std::string text = "fresh:";
+            for (int16_t v : b)
+                text += " " + std::to_string(v);
+            std::fprintf(stderr, "%s\n", text.c_str());
+            qeSound::StopMidi();
+            qeSound::ReleaseSound();
+            data.Remove();
+            out.Remove();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), testing::Truly([&fresh](const std::string& err) {
+            size_t at = err.find("fresh:");
+            if (at == std::string::npos)
+                return false;
+            std::istringstream in(err.substr(at + 6));
+            for (int v; in >> v;)
+                fresh.push_back(int16_t(v));
+            return true;
+        }));
+    ASSERT_EQ(fresh.size(), Compared);
+    ASSERT_GT(sdl_real::Peak(fresh), 1000) << "B was not heard in its first 50 ms";
+
+    const struct {
+        const char* how;
+        std::function<void()> stopA;
+    } ways[] = {
+        {"StopMidi (T), then B a moment later",
+         [this] {
+             PlayALoud("MIDI/A.MID", 1);
+             qeSound::StopMidi();
+             RunFor(OutputRate / 10, [] { return false; });
+         }},
+        {"B played in A's place (the ending piece after the last boss)",
+         [this] { PlayALoud("MIDI/A.MID", 1); }},
+        {"A's own end, without a loop",
+         [this] {
+             PlayALoud("MIDI/SHORTA.MID", 0);
+             RunFor(OutputRate * 60, [] { return midiOpen == 0; });
+             ASSERT_EQ(midiOpen, 0) << "A's end never came";
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        way.stopA();
+        std::vector<int16_t> b = PlayB();
+        ASSERT_EQ(b.size(), Compared);
+        auto worst = [&](size_t from, size_t to) {
+            int most = 0;
+            for (size_t i = from; i < to; ++i)
+                most = std::max(most, std::abs(b[i] - fresh[i]));
+            return most;
+        };
+        std::printf("%s: B differs from a fresh synthesiser's B by at most %d in its rest and %d "
+                    "in its note's first 24 ms (peak %d)\n",
+                    way.how, worst(0, Rest), worst(Rest, Compared), sdl_real::Peak(fresh));
+        // The rest is as silent as a fresh synthesiser's: the same but for the output's dither.
+        EXPECT_LE(worst(0, Rest), 2);
+        // The note too, but for a few milliseconds at its start, where a voice that sounded before
+        // does not start quite as a new one does (about 5 % of the note's peak after a piece, 10 %
+        // after the same note; the piece before would sound at full scale).
+        EXPECT_LE(worst(Rest, Compared), sdl_real::Peak(fresh) / 4);
+        qeSound::StopMidi();
+    }
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST_F(SoundFontSearchTest, ANamedFontThatCannotBeUsedIsNamedAndAMissingUsualOne
 void StartSynthesiserAndEnd(const std::string& named, TempDir& dir) {
     setenv("SDL_SOUNDFONTS", named.c_str(), 1);
     setenv("SDL_DISKAUDIOFILE", dir.File("heard.raw").c_str(), 1);
-    plat::PrepareMidi();
+    plat::PrepareMidi(nullptr, nullptr, 0);
     sdl_real::WaitUntil([] { return plat::MidiReady(); }, [] {});
     dir.Remove();
     std::exit(plat::MidiReady() ? 0 : 1);
@@ -178,7 +178,7 @@ TEST(SoundFontStartTest, NoAudioDeviceIsSaidOnceWhateverAsksForIt) {
     WriteFile(data.Full("MIDI/TUNE.MID"), MidiNote(96));
     auto run = [&] {
         setenv("SDL_AUDIODRIVER", "nonsense", 1);
-        plat::PrepareMidi();
+        plat::PrepareMidi(nullptr, nullptr, 0);
         qeSound::PlayMidi(data.Relative("MIDI/TUNE.MID").c_str(), 1);
         qeSound::StopMidi();
         qeSound::PlayMidi(data.Relative("MIDI/TUNE.MID").c_str(), 1);

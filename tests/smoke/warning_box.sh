@@ -8,12 +8,13 @@
 # loading whatever the machine's speed), and the windowed one in a UTF-8 locale with the real
 # soundfont, answered by a click on OK.
 #
-# Usage: warning_box.sh <build dir> [<directory for the screenshots>]
+# Usage: warning_box.sh <build dir> <slow_open.so> [<directory for the screenshots>]
 # Every wait has a generous bound (start-up under a sanitizer on a busy machine is slow); nothing
 # here is timed.
 set -u
 build=$1
-shots=${2:-}
+slow=$2
+shots=${3:-}
 caption="VORNA SKARDEN SF SHOOTING VERSION2"
 box_caption="エラー発生"
 bound=240
@@ -21,7 +22,6 @@ work=$(mktemp -d)
 export SDL_AUDIODRIVER=dummy
 cleanup() {
   [ -n "${game:-}" ] && kill -9 "$game" 2>/dev/null
-  [ -n "${feeder:-}" ] && kill "$feeder" 2>/dev/null
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
@@ -77,8 +77,10 @@ cp "$build/skarden-360x600" "$build/skarden-800x600" "$work/game/" || fail "no p
 cp -r "$build/IMAGE" "$build/SOUND" "$build/MIDI" "$work/game/" || fail "no data folders in $build"
 [ -f "$work/game/IMAGE/COIN1.BMP" ] || fail "IMAGE/COIN1.BMP is not in the data"
 : >"$work/game/IMAGE/COIN1.BMP"
-# A soundfont that stays unread until something writes to it: the reading thread waits in it.
-mkfifo "$work/held.sf2"
+# A soundfont that takes ten minutes to open (slow_open, preloaded into the program): the reading
+# thread waits in it for as long as the box is up. The preloaded library carries no sanitizer.
+ln -s /usr/share/sounds/sf2/FluidR3_GM.sf2 "$work/held.sf2"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 # Prints "x y width height" of window $1.
 geometry() {
@@ -98,8 +100,9 @@ run() {
   local name=$1 program=$2 soundfont=$3 answer=$4
   shift 4
   local fonts=/usr/share/sounds/sf2/FluidR3_GM.sf2
-  [ "$soundfont" = held ] && fonts=$work/held.sf2
-  env -u LANG -u LC_ALL -u LANGUAGE -u LC_MESSAGES -u LC_CTYPE "$@" SDL_SOUNDFONTS="$fonts" \
+  local preload=()
+  [ "$soundfont" = held ] && fonts=$work/held.sf2 && preload=(LD_PRELOAD="$slow" SLOW_OPEN=held.sf2=600000)
+  env -u LANG -u LC_ALL -u LANGUAGE -u LC_MESSAGES -u LC_CTYPE "$@" SDL_SOUNDFONTS="$fonts" "${preload[@]}" \
     "${isolate[@]}" "$work/game/$program" >"$work/game.log" 2>&1 &
   game=$!
 
@@ -181,11 +184,7 @@ run() {
     [ $SECONDS -lt $deadline ] || fail "$name: the box stayed after $answer"
     sleep 0.2
   done
-  # The held soundfont is let go: the reader finds it empty, and the game goes on without music.
-  if [ "$soundfont" = held ]; then
-    (while :; do : >"$work/held.sf2"; done) 2>/dev/null &
-    feeder=$!
-  fi
+  # A held soundfont stays held: the game goes on without music, and its end does not wait for it.
 
   # The title runs: the game's window shows a picture where the box was not (the server may
   # leave the box's last picture where it stood until the game draws over it).
@@ -216,11 +215,6 @@ run() {
   local status=$?
   game=
   [ $status -eq 0 ] || fail "$name: the program ended with status $status after Esc"
-  if [ -n "${feeder:-}" ]; then
-    kill "$feeder" 2>/dev/null
-    wait "$feeder" 2>/dev/null
-    feeder=
-  fi
   echo "warning_box: $name: ok"
 }
 
