@@ -21,6 +21,7 @@
 #include "platform/sdl/say.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/soundfont.h"
+#include "platform/sdl/synth_settings.h"
 
 #include <SDL_mixer.h>
 #include <algorithm>
@@ -39,11 +40,8 @@
 namespace plat {
 namespace {
 
-// The level the music had when the mixer played it at full music volume.
-constexpr double MusicGain = 1.0;
-// Pieces play on the first sixteen channels; the others hold the instruments in use.
-constexpr int PieceChannels = 16;
-constexpr int SynthChannels = 64;
+using sdl::PieceChannels;
+using sdl::SynthChannels;
 constexpr size_t MaxPieceBytes = 16u << 20;
 // A stopped piece rings on in the reverb for a second or two; after this much it is taken as
 // gone whatever is left.
@@ -68,6 +66,10 @@ int64_t lengthFrames = 0;
 int64_t framesLeft = 0;
 bool counting = false; // the piece is playing towards its end
 bool wantPlay = false; // play was asked for before the synthesiser was ready
+// A stopped piece that may be played on from where it stands. Its synthesiser is not rendered, so
+// its player, which follows the mix, waits where it is. (The player's own stop and play would do
+// the same, but with more than sixteen channels the library's player then writes past its end.)
+bool paused = false;
 
 // The program ended while the soundfont was still being read.
 bool abandoned = false;
@@ -97,6 +99,7 @@ void DeletePlayer() {
         player = nullptr;
     }
     counting = false;
+    paused = false;
     if (synth)
         fluid_synth_all_notes_off(synth, -1);
 }
@@ -188,14 +191,7 @@ int LoadSynth(void* data) {
     fluid_settings_t* s = new_fluid_settings();
     fluid_synth_t* made = nullptr;
     if (s) {
-        fluid_settings_setnum(s, "synth.sample-rate", double(synthRate));
-        fluid_settings_setnum(s, "synth.gain", MusicGain);
-        fluid_settings_setint(s, "synth.lock-memory", 0);
-        fluid_settings_setint(s, "synth.threadsafe-api", 1);
-        fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
-        fluid_settings_setint(s, "synth.midi-channels", SynthChannels);
-        fluid_settings_setstr(s, "player.timing-source", "sample"); // the player follows the mix
-        fluid_settings_setint(s, "player.reset-synth", 0);          // StartPlayer resets the piece channels
+        sdl::ConfigureSynth(s, synthRate);
         made = new_fluid_synth(s);
         if (made && sdl::LoadFirstSoundFont(made, search->fonts, search->named) < 0) {
             delete_fluid_synth(made);
@@ -252,7 +248,7 @@ void Render(void*, Uint8* stream, int bytes) {
     uint32_t reported = 0;
     {
         std::lock_guard<std::mutex> g(lock);
-        if (!synth) {
+        if (!synth || paused) {
             std::memset(stream, 0, size_t(bytes));
             return;
         }
@@ -444,7 +440,7 @@ void MidiResume(uint32_t number) {
     if (!synth) {
         wantPlay = true;
     } else if (player && framesLeft > 0) {
-        fluid_player_play(player);
+        paused = false;
         counting = true;
     } else {
         StartPlayer();
@@ -455,10 +451,7 @@ void MidiPause() {
     std::lock_guard<std::mutex> g(lock);
     wantPlay = false;
     counting = false;
-    if (player) {
-        fluid_player_stop(player);
-        fluid_synth_all_notes_off(synth, -1);
-    }
+    paused = player != nullptr;
 }
 
 void MidiHalt() {

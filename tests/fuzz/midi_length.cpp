@@ -2,10 +2,11 @@
 // it finds on to the frame count the real backend counts down while the piece plays, at every
 // output rate a device may give. Each piece the reader accepts then goes to FluidSynth the way the
 // real backend hands it over: a synthesiser set up as the game's, a player of its own, started,
-// rendered a few mixes (started again at its end, as the game's music loops), paused, resumed,
-// halted and unloaded, with a soundfont of under a kilobyte made here (the General MIDI one would
+// rendered a few mixes (started again at its end, as the game's music loops), halted and
+// unloaded, with a soundfont of under a kilobyte made here (the General MIDI one would
 // cost a second and 150 MB at every start).
 #include "platform/common/sequencer.h"
+#include "platform/sdl/synth_settings.h"
 #include "support/tiny_soundfont.h"
 
 #include <algorithm>
@@ -27,11 +28,7 @@ fluid_synth_t* MakeSynth() {
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, nullptr, nullptr);
     fluid_settings_t* s = new_fluid_settings();
-    fluid_settings_setnum(s, "synth.sample-rate", double(Rate));
-    fluid_settings_setnum(s, "synth.gain", 1.0);
-    fluid_settings_setint(s, "synth.lock-memory", 0);
-    fluid_settings_setint(s, "synth.threadsafe-api", 1);
-    fluid_settings_setstr(s, "player.timing-source", "sample");
+    plat::sdl::ConfigureSynth(s, Rate);
     fluid_synth_t* made = new_fluid_synth(s);
     const sound_files::Bytes font = sound_files::TinySoundFont();
     int fd = memfd_create("soundfont", 0);
@@ -42,7 +39,7 @@ fluid_synth_t* MakeSynth() {
         std::fprintf(stderr, "fuzz_midi_length: the small soundfont does not load\n");
         std::abort();
     }
-    close(fd);
+    // Left open: the synthesiser reads an instrument's samples from the file when it is selected.
     return made;
 }
 
@@ -63,6 +60,21 @@ void Silence(fluid_synth_t* on) {
     int voices = 0;
     MixPeak(on, voices);
     fluid_synth_system_reset(on);
+}
+
+// The piece's instruments held on the spare channels, as the game holds them before the piece
+// sounds (the reader of the instruments a piece selects is fuzzed here too).
+void HoldInstruments(const uint8_t* data, size_t size) {
+    int channel = plat::sdl::PieceChannels;
+    for (const plat::detail::MidiProgram& p : plat::detail::MidiProgramsUsed(data, size)) {
+        if (channel >= plat::sdl::SynthChannels)
+            break;
+        fluid_synth_set_channel_type(synth, channel, p.drums ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+        fluid_synth_cc(synth, channel, 0, p.bankMsb);
+        fluid_synth_cc(synth, channel, 32, p.bankLsb);
+        fluid_synth_program_change(synth, channel, p.program);
+        ++channel;
+    }
 }
 
 // A note on a melodic channel and one on the drum channel must sound, or no input would reach
@@ -173,21 +185,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ms < 0)
         return 0; // the sequencer never hands it on
 
-    // Loaded (the synthesiser back to its defaults), started, played a few mixes, paused,
-    // resumed, played on.
+    // Loaded (the synthesiser back to its defaults, the piece's instruments held), started and
+    // played a few mixes. A paused piece is simply not rendered, so a pause changes nothing here.
     Piece piece{data, size, MidiLengthFrames(ms, Rate)};
     fluid_synth_system_reset(synth);
+    HoldInstruments(data, size);
     Start(piece);
-    Mixes(piece, 4);
-    if (piece.player) {
-        fluid_player_stop(piece.player);
-        fluid_synth_all_notes_off(synth, -1);
-        piece.counting = false;
-        Mix(piece);
-        fluid_player_play(piece.player);
-        piece.counting = piece.framesLeft > 0;
-    }
-    Mixes(piece, 3);
+    Mixes(piece, 7);
     // Halted and unloaded: what still sounds is cut, and the next mix renders what is left.
     Halt(piece);
     fluid_synth_all_sounds_off(synth, -1);

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -169,6 +170,49 @@ TEST_F(RealMusicTest, ALoopingPieceStartsOverAtItsEnd) {
     bool playing = false;
     EXPECT_EQ(plat::MidiStatus(playing), plat::MidiOk);
     EXPECT_TRUE(playing);
+}
+
+// A piece stopped and played again goes on from where it stood: silent while stopped, sounding
+// again within a mix of the play, and over when the rest of its sound has been rendered.
+TEST_F(RealMusicTest, AStoppedPiecePlayedAgainGoesOnFromWhereItStood) {
+    WriteFile(data.Full("MIDI/HELD.MID"), MidiNote(96 * 2)); // one note, a second long
+    ASSERT_EQ(plat::OpenMidi(qeSystem::GetBaseDir(), data.Relative("MIDI/HELD.MID").c_str()), plat::MidiOk);
+    ASSERT_EQ(plat::SeekMidiToStart(), plat::MidiOk);
+    ASSERT_EQ(plat::PlayMidi(true), plat::MidiOk);
+    const int64_t startedAt = mixedFrames.load();
+    RunFor(OutputRate / 4, [] { return false; });
+    ASSERT_EQ(plat::StopMidi(), plat::MidiOk);
+    const int64_t played = mixedFrames.load() - startedAt;
+
+    // Stopped: after the mix under way and the next, nothing sounds.
+    keptSamples = 0;
+    keepFrom = mixedFrames.load() + 2 * 512;
+    RunFor(OutputRate / 2, [] { return false; });
+    keepFrom = -1;
+    ASSERT_GT(keptSamples.load(), size_t(OutputRate / 4));
+    int peak = 0;
+    for (size_t i = 0; i < keptSamples.load(); ++i)
+        peak = std::max(peak, std::abs(int(kept[i])));
+    EXPECT_EQ(peak, 0) << "the stopped piece still sounds";
+
+    posts = 0;
+    SDL_AddEventWatch(WatchPosts, nullptr);
+    firstSoundAt = -1;
+    listening = true;
+    const int64_t resumedAt = mixedFrames.load();
+    ASSERT_EQ(plat::PlayMidi(true), plat::MidiOk);
+    RunFor(OutputRate * 60,
+           [] { return std::count(notifications.begin(), notifications.end(), MCI_NOTIFY_SUCCESSFUL) > 0; });
+    SDL_DelEventWatch(WatchPosts, nullptr);
+    EXPECT_EQ(notifications, (std::vector<uintptr_t>{MCI_NOTIFY_ABORTED, MCI_NOTIFY_SUCCESSFUL}));
+    ASSERT_GE(firstSoundAt.load(), 0) << "the piece was not heard again";
+    EXPECT_LE(firstSoundAt.load() - resumedAt, 2 * 512);
+    // The rest of its second: what was played before the stop is not played again.
+    ASSERT_GE(posts.load(), 1u);
+    const int64_t rest = postedAt[0].load() - resumedAt;
+    EXPECT_GE(rest, OutputRate - played - 2 * 512);
+    EXPECT_LE(rest, OutputRate - played + OutputRate / 10);
+    plat::CloseMidi();
 }
 
 TEST_F(RealMusicTest, ACutPieceIsSilentAndNothingStartsIt) {
