@@ -22,20 +22,10 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "smoke: $*" >&2; exit 1; }
 
-# Xvfb picks a display that is free and writes its number once it takes connections, so this test
-# never drives another server that happens to use a number it guessed. It never resets: by default
-# a server starts over when its last client leaves, and a game connecting just then (while a
-# window search has just ended) is turned away. It listens on the abstract socket only, so that it
-# leaves the socket files in /tmp/.X11-unix, shared by every network namespace, to other servers.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-deadline=$((SECONDS + bound))
-until grep -q '^[0-9]' "$work/display" 2>/dev/null; do
-  kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-  [ $SECONDS -lt $deadline ] || fail "Xvfb gave no display number"
-  sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
+# The server listens on the abstract socket only, so that it leaves the socket files in
+# /tmp/.X11-unix, shared by every network namespace, to other servers.
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb -nolisten unix
 
 # Only one copy of the game runs per machine; another one would make ours end at once.
 if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then

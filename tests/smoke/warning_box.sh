@@ -61,15 +61,8 @@ fi
 
 # The server listens on its socket file (reachable from any network namespace); it picks a free
 # display number itself and never resets.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-deadline=$((SECONDS + bound))
-until grep -q '^[0-9]' "$work/display" 2>/dev/null; do
-  kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-  [ $SECONDS -lt $deadline ] || fail "Xvfb gave no display number"
-  sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb
 
 # The programs and their data, with one picture that cannot be read.
 mkdir "$work/game"

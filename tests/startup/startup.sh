@@ -35,15 +35,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "startup: $*" >&2; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-deadline=$((SECONDS + bound))
-until grep -q '^[0-9]' "$work/display" 2>/dev/null; do
-  kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-  [ $SECONDS -lt $deadline ] || fail "Xvfb gave no display number"
-  sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb -nolisten unix
 if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
   fail "another copy of the game is already running in this network namespace"
 fi
