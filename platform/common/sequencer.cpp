@@ -276,13 +276,17 @@ void ResetSequencer() {
     s.notifyPending = false;
 }
 
+std::string MidiPath(const char* dir, const char* file) {
+    return std::string(dir ? dir : "") + (file ? file : "");
+}
+
 int SeqOpen(const char* dir, const char* file) {
     {
         std::lock_guard<std::mutex> g(Seq().lock);
         if (Seq().open)
             return MidiAlreadyOpen;
     }
-    std::string path = std::string(dir ? dir : "") + (file ? file : "");
+    std::string path = MidiPath(dir, file);
     std::vector<uint8_t> bytes;
     if (!ReadFile(path, bytes)) {
         struct stat st;

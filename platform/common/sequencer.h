@@ -4,10 +4,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace plat::detail {
 
+// A piece's path: the directory followed by the file, as they are (either may be null).
+std::string MidiPath(const char* dir, const char* file);
 int SeqOpen(const char* dir, const char* file);
 int SeqSeekToStart();
 int SeqPlay(bool notify);

@@ -175,7 +175,7 @@ void PrepareMidi(const char* dir, const char* const* pieces, int count) {
     ++A().midiPrepares;
     A().midiPieces.clear();
     for (int i = 0; pieces && i < count; ++i)
-        A().midiPieces.push_back(std::string(dir ? dir : "") + (pieces[i] ? pieces[i] : ""));
+        A().midiPieces.push_back(detail::MidiPath(dir, pieces[i]));
 }
 bool MidiReady() {
     return true;

@@ -217,20 +217,17 @@ int LoadSynth(void* data) {
         std::vector<uint8_t> open;
         {
             std::lock_guard<std::mutex> g(lock);
-            if (abandoned) {
-                // The program is ending: what the loader made is kept to the end of the process.
+            if (abandoned || !made || serial == pieceSerial) {
                 settings = s;
                 synth = made;
-                ready = true;
-                return 0;
-            }
-            if (!made || serial == pieceSerial) {
-                settings = s;
-                synth = made;
-                held = std::move(search->held);
-                if (synth && wantPlay && !piece.empty())
-                    StartPlayer();
-                wantPlay = false;
+                // A program that is ending keeps what the loader made to the end of the process and
+                // touches nothing else.
+                if (!abandoned) {
+                    held = std::move(search->held);
+                    if (synth && wantPlay && !piece.empty())
+                        StartPlayer();
+                    wantPlay = false;
+                }
                 ready = true;
                 return 0;
             }
@@ -367,7 +364,7 @@ void PrepareMidi(const char* dir, const char* const* pieces, int count) {
     search->fonts = sdl::SoundFontCandidates(named);
     search->named = search->fonts.size() - std::size(sdl::DefaultSoundFonts);
     for (int i = 0; pieces && i < count; ++i)
-        search->pieces.push_back(std::string(dir ? dir : "") + (pieces[i] ? pieces[i] : ""));
+        search->pieces.push_back(detail::MidiPath(dir, pieces[i]));
     loader = SDL_CreateThread(LoadSynth, "soundfont", search);
     if (!loader)
         LoadSynth(search);

@@ -10,6 +10,8 @@ SDL_Window* MainWindow();
 void ApplyCursorClip();
 // Makes sure SDL's video and event subsystems are up; false when no display can be opened.
 bool InitVideo();
+// True when SDL's video driver is one that shows nothing (offscreen, dummy).
+bool DriverShowsNothing();
 // Queues a message as input from any thread (the music finishing is reported from the audio
 // thread); it reaches the window procedure through the message queue.
 void PostInputFromAnyThread(const Message& m);

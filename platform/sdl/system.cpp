@@ -33,10 +33,7 @@ void EndTimerPeriod(uint32_t) {}
 namespace {
 // A driver that shows nothing (dummy, offscreen) can show no box that anyone could answer.
 bool BoxesCanShow() {
-    if (!sdl::InitVideo())
-        return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && SDL_strcmp(driver, "dummy") != 0 && SDL_strcmp(driver, "offscreen") != 0;
+    return sdl::InitVideo() && !sdl::DriverShowsNothing();
 }
 } // namespace
 

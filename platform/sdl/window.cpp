@@ -48,6 +48,11 @@ void ApplyCursorClip() {
     SDL_SetWindowGrab(window, SDL_TRUE);
 }
 
+bool DriverShowsNothing() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
 // When no display answers, SDL falls back on a driver that shows nothing (offscreen, dummy): the
 // game would then run unseen for ever. Such a driver is taken only when it was asked for by name.
 bool InitVideo() {
@@ -59,8 +64,7 @@ bool InitVideo() {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    const bool unseen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
-    if (unseen && !(asked && SDL_strstr(asked, driver))) {
+    if (DriverShowsNothing() && !(asked && SDL_strstr(asked, driver))) {
         const char* display = SDL_getenv("DISPLAY");
         videoFailure = std::string("no display answered (DISPLAY ") +
                        (display ? std::string("\"") + display + "\"" : std::string("not set")) +

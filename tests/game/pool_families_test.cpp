@@ -73,15 +73,6 @@ class PoolDrawerTest : public GameTest {
             r.active = active;
         });
     }
-    static int FirstFrame(const BulletPool& pool) {
-        int frame = -1;
-        ForEachRecord(pool, [&](auto& r, int i) {
-            if constexpr (requires { r.frame; })
-                if (i == 0)
-                    frame = r.frame;
-        });
-        return frame;
-    }
     static drawtest::Picture DrawnAlone(const BulletPool& pool) {
         qeDraw::ClearBackBuffer();
         DrawPool(pool);

@@ -286,21 +286,12 @@ TEST_F(StageFramesTest, StagesTwoAndThreeStartedFromTheTitlePlayNoMusic) {
 // A pool of the animated drawer steps its frames once per call, so each such pool of the stage,
 // fired or idle, steps once per frame, and the pools of the other stages not at all.
 TEST_F(StageFramesTest, EveryPoolOfTheStageAndNoOtherRunsOncePerFrame) {
-    auto frameOf = [](const BulletPool& pool) {
-        int frame = -1;
-        ForEachRecord(pool, [&](auto& r, int i) {
-            if constexpr (requires { r.frame; })
-                if (i == 0)
-                    frame = r.frame;
-        });
-        return frame;
-    };
     for (const StageInfo* s : AllStages) {
         EnterStage(*s);
         ResetEnemyObjects();
         std::vector<int> before(PoolCount);
         for (const BulletPool& pool : BulletPools)
-            before[size_t(pool.id)] = frameOf(pool);
+            before[size_t(pool.id)] = FirstFrame(pool);
         Frame(s->frame);
         for (const BulletPool& pool : BulletPools) {
             const PoolFamilyRow* written = FindPoolFamilies(pool.name);
@@ -310,7 +301,7 @@ TEST_F(StageFramesTest, EveryPoolOfTheStageAndNoOtherRunsOncePerFrame) {
             const bool ofStage = pool.id >= s->firstPool && pool.id <= s->lastPool;
             const int was = before[size_t(pool.id)];
             const int stepped = was + 1 >= pool.art.cells ? 0 : was + 1;
-            EXPECT_EQ(frameOf(pool), ofStage ? stepped : was) << pool.name << " in scene " << s->scene;
+            EXPECT_EQ(FirstFrame(pool), ofStage ? stepped : was) << pool.name << " in scene " << s->scene;
         }
     }
 }

@@ -96,6 +96,17 @@ template <class V> FrameCalls CallsAt(const std::vector<ScheduleRow<V>>& rows, V
     return calls;
 }
 
+// The animation frame of the pool's first record; -1 for a record type without one.
+inline int FirstFrame(const BulletPool& pool) {
+    int frame = -1;
+    ForEachRecord(pool, [&](auto& r, int i) {
+        if constexpr (requires { r.frame; })
+            if (i == 0)
+                frame = r.frame;
+    });
+    return frame;
+}
+
 // A mover of the given family called on the pool with the given id, as the frame reports it.
 inline FrameCall MoverCall(MoverFamily family, int id) {
     switch (family) {
