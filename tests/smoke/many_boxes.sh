@@ -16,12 +16,14 @@
 # slow). The only wall-clock check is the bound between a signal and the program's end, which
 # holds no loading: nothing more is loaded once a quit is asked for.
 set -u
+source "$(dirname "$0")/../support/xvfb.sh"
+in_own_network_namespace "$0" "$@"
 build=$1
 push=$2
 caption="VORNA SKARDEN SF SHOOTING VERSION2"
 box_caption="エラー発生"
-bound=240  # seconds that any one wait may take before the test gives up
-end_bound=30 # seconds from a signal to the program's end (well under a second is usual)
+bound=240 # seconds that any one wait may take before the test gives up
+end_bound=120 # seconds from a signal to the end (a few in a sanitizer build, with its leak scan)
 boxes=15
 gaps=(0 0.2 0.5 1.0 1.5)
 work=$(mktemp -d)
@@ -42,9 +44,10 @@ fail() {
 xdo() { timeout 10 xdotool "$@" 2>/dev/null; }
 since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
 
-source "$(dirname "$0")/../support/windows.sh"
-source "$(dirname "$0")/../support/xvfb.sh"
-start_xvfb
+start_xvfb -nolisten unix
+if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
+  fail "another copy of the game is already running in this network namespace"
+fi
 
 # Three copies of the programs and their data: fifteen empty pictures (none the title shows), no
 # IMAGE folder, one empty picture.
@@ -65,7 +68,7 @@ rm -rf "$work/none/IMAGE"
 start_game() {
   local copy=$1
   shift
-  env --default-signal=INT,TERM "$@" "${isolate[@]}" "$work/$copy/skarden-360x600" >"$work/game.log" 2>&1 &
+  env --default-signal=INT,TERM "$@" "$work/$copy/skarden-360x600" >"$work/game.log" 2>&1 &
   game=$!
 }
 

@@ -12,6 +12,8 @@
 # Every wait has a generous bound (start-up under a sanitizer on a busy machine is slow); nothing
 # here is timed.
 set -u
+source "$(dirname "$0")/../support/xvfb.sh"
+in_own_network_namespace "$0" "$@"
 build=$1
 slow=$2
 shots=${3:-}
@@ -33,12 +35,10 @@ fail() {
 }
 xdo() { timeout 10 xdotool "$@" 2>/dev/null; }
 
-source "$(dirname "$0")/../support/windows.sh"
-
-# The server listens on its socket file (reachable from any network namespace); it picks a free
-# display number itself and never resets.
-source "$(dirname "$0")/../support/xvfb.sh"
-start_xvfb
+start_xvfb -nolisten unix
+if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
+  fail "another copy of the game is already running in this network namespace"
+fi
 
 # The programs and their data, with one picture that cannot be read.
 mkdir "$work/game"
@@ -76,7 +76,7 @@ run() {
   local preload=()
   [ "$soundfont" = held ] && fonts=$work/held.sf2 && preload=(LD_PRELOAD="$slow" SLOW_OPEN=held.sf2=600000)
   env -u LANG -u LC_ALL -u LANGUAGE -u LC_MESSAGES -u LC_CTYPE "$@" SDL_SOUNDFONTS="$fonts" "${preload[@]}" \
-    "${isolate[@]}" "$work/game/$program" >"$work/game.log" 2>&1 &
+    "$work/game/$program" >"$work/game.log" 2>&1 &
   game=$!
 
   local box= deadline=$((SECONDS + bound))
