@@ -236,6 +236,13 @@ void TranslateForDisabledOwner(const SDL_Event& e) {
     ownerDisabled = false;
 }
 
+bool NextEvent(SDL_Event& e) {
+    if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+        return true;
+    SDL_PumpEvents();
+    return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+}
+
 void PostInputFromAnyThread(const Message& m) {
     SDL_Event e{};
     e.type = MessageEventType();
@@ -252,15 +259,25 @@ void PumpEvents(bool wait) {
         return;
     MessageEventType();
     sdl::PollInstanceRequests();
-    SDL_Event e;
-    if (wait) {
-        // Wake up now and then to answer a second start while the game waits inactive.
-        if (SDL_WaitEventTimeout(&e, 100))
+    const auto drain = [] {
+        SDL_PumpEvents();
+        // What is queued now; what other threads push meanwhile waits for the next round, so a
+        // thread that keeps pushing cannot hold the caller.
+        int left = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Event e;
+        while (left-- > 0 && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
             Translate(e);
+    };
+    drain();
+    // Waiting is polling with short sleeps, never SDL's own wait, which wakes a waiting loop by
+    // sending an X event to a window it picked; a push from another thread can then race that
+    // window's destruction (a warning box's), and the X error ends the program. The wait ends
+    // now and then to answer a second start while the game waits inactive.
+    for (const Uint32 start = SDL_GetTicks(); wait && QueueEmpty() && SDL_GetTicks() - start < 100;) {
+        SDL_Delay(sdl::WaitStepMs);
         sdl::PollInstanceRequests();
+        drain();
     }
-    while (SDL_PollEvent(&e))
-        Translate(e);
 }
 } // namespace detail
 

@@ -12,6 +12,11 @@ void ApplyCursorClip();
 bool InitVideo();
 // True when SDL's video driver is one that shows nothing (offscreen, dummy).
 bool DriverShowsNothing();
+// Takes the next event from SDL's queue, first moving the system's pending events into it when it
+// is empty; false when there is none. It never waits: the program's loops sleep WaitStepMs between
+// polls instead (detail::PumpEvents says why).
+bool NextEvent(SDL_Event& e);
+constexpr Uint32 WaitStepMs = 5;
 // Queues a message as input from any thread (the music finishing is reported from the audio
 // thread); it reaches the window procedure through the message queue.
 void PostInputFromAnyThread(const Message& m);

@@ -4,6 +4,7 @@
 #include "platform/process.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/warning_box.h"
+#include "platform/window.h"
 
 #include <cstdio>
 #include <cstring>
@@ -38,6 +39,11 @@ bool BoxesCanShow() {
 } // namespace
 
 void ShowWarningBox(const char* caption, const char* text) {
+    // Once the program is asked to end, no box holds it up: the report goes to standard error.
+    if (InputWaiting(WM_CLOSE, 0)) {
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+        return;
+    }
     // Trying for a box takes a good part of a second where none can be shown; after the first
     // failure the reports go straight to standard error, so a run of failures does not stall.
     static bool boxesWork = true;

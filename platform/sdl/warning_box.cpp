@@ -278,12 +278,17 @@ BoxEnd RunWarningBox(const char* caption, const char* text,
     for (bool done = false; !done;) {
         PollInstanceRequests();
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, 100))
+        if (!NextEvent(e)) {
+            SDL_Delay(WaitStepMs);
             continue;
+        }
         const bool wasPressed = pressed || spaceDown;
         switch (e.type) {
         case SDL_QUIT:
-            SDL_PushEvent(&e); // the quit stays pending for the main loop
+            // Straight into the program's own queue, where the loading that raised the box looks
+            // for it before its next step: pushed back into SDL's queue, it could wait there
+            // unseen behind SDL's own bookkeeping while the next box came up.
+            detail::PushInput(Message{WM_CLOSE, 0, 0});
             end = BoxEnd::Quit;
             done = true;
             break;

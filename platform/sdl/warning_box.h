@@ -34,7 +34,7 @@ void PaintBox(SDL_Surface* target, const BoxLayout& layout, TTF_Font* font, bool
 
 enum class BoxEnd {
     Answered, // OK, Enter, Space, Esc or the box's close button
-    Quit,     // the program was asked to quit; the quit event is back in the queue
+    Quit,     // the program was asked to quit; WM_CLOSE waits in the message queue
     Failed,   // no box could be made (no font, no window)
 };
 

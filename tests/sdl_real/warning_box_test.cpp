@@ -464,7 +464,8 @@ TEST_F(WarningBoxLoopTest, TheOwnerGetsNoInputButItsMovesAndMusicNotices) {
 }
 
 // A quit asked for while the box is up (SIGINT, SIGTERM, the session ending) closes the box and
-// stays pending, so the main loop ends the game.
+// stays pending: the very next look for a close (as the loading makes before each picture) finds
+// it, and the main loop ends the game.
 TEST_F(WarningBoxLoopTest, AQuitClosesTheBoxAndStaysPending) {
     const BoxEnd end = Run([](Uint32, const BoxLayout&) {
         SDL_Event quit{};
@@ -472,6 +473,7 @@ TEST_F(WarningBoxLoopTest, AQuitClosesTheBoxAndStaysPending) {
         return std::vector<SDL_Event>{quit};
     });
     EXPECT_EQ(end, BoxEnd::Quit);
+    EXPECT_TRUE(plat::InputWaiting(WM_CLOSE, 0));
     const std::vector<uint32_t> queued = Queued();
     EXPECT_EQ(std::count(queued.begin(), queued.end(), WM_CLOSE), 1);
 }

@@ -12,6 +12,8 @@
 # Every wait has a generous bound (start-up under a sanitizer on a busy machine is slow); nothing
 # here is timed.
 set -u
+source "$(dirname "$0")/../support/xvfb.sh"
+in_own_network_namespace "$0" "$@"
 build=$1
 slow=$2
 shots=${3:-}
@@ -33,36 +35,10 @@ fail() {
 }
 xdo() { timeout 10 xdotool "$@" 2>/dev/null; }
 
-# The mapped top-level window whose UTF-8 name (_NET_WM_NAME, as xwininfo shows it) is $1. The
-# old WM_NAME that xdotool matches is in the program's locale, which here is at times plain C.
-find_window() {
-  local w
-  for w in $(timeout 10 xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" 'index($0, t) {print $1}'); do
-    if timeout 10 xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-      echo "$((w))"
-      return
-    fi
-  done
-}
-
-# Each copy of the game runs in a network namespace of its own: the single-instance lock is a
-# name in the abstract socket space, which is per namespace, so a game running elsewhere on the
-# machine neither stops this one nor is stopped by it.
-if unshare -n true 2>/dev/null; then
-  isolate=(unshare -n --)
-elif unshare -rn true 2>/dev/null; then
-  isolate=(unshare -rn --)
-elif grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
-  fail "no network namespace can be made here, and another copy of the game is running"
-else
-  echo "warning_box: no network namespace can be made here; the copies share the machine's" >&2
-  isolate=()
+start_xvfb -nolisten unix
+if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
+  fail "another copy of the game is already running in this network namespace"
 fi
-
-# The server listens on its socket file (reachable from any network namespace); it picks a free
-# display number itself and never resets.
-source "$(dirname "$0")/../support/xvfb.sh"
-start_xvfb
 
 # The programs and their data, with one picture that cannot be read.
 mkdir "$work/game"
@@ -100,7 +76,7 @@ run() {
   local preload=()
   [ "$soundfont" = held ] && fonts=$work/held.sf2 && preload=(LD_PRELOAD="$slow" SLOW_OPEN=held.sf2=600000)
   env -u LANG -u LC_ALL -u LANGUAGE -u LC_MESSAGES -u LC_CTYPE "$@" SDL_SOUNDFONTS="$fonts" "${preload[@]}" \
-    "${isolate[@]}" "$work/game/$program" >"$work/game.log" 2>&1 &
+    "$work/game/$program" >"$work/game.log" 2>&1 &
   game=$!
 
   local box= deadline=$((SECONDS + bound))

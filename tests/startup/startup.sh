@@ -14,14 +14,8 @@ caption="VORNA SKARDEN SF SHOOTING VERSION2"
 bound=180 # seconds that any wait for the program to get somewhere may take before the test gives up
 end_bound=10 # seconds from the signal to the program's end (it takes well under half a second)
 
-# A network namespace of its own: the single-instance lock and this X server's socket are then
-# nobody else's, so that copies of the game in other tests or sessions neither stop nor see these.
-if [ -z "${STARTUP_TEST_IN_NAMESPACE:-}" ]; then
-  if unshare -n true 2>/dev/null; then
-    exec env STARTUP_TEST_IN_NAMESPACE=1 unshare -n -- "$0" "$@"
-  fi
-  echo "startup: no network namespace of its own (unshare -n failed); running in the machine's" >&2
-fi
+source "$(dirname "$0")/../support/xvfb.sh"
+in_own_network_namespace "$0" "$@"
 
 work=$(mktemp -d)
 export SDL_AUDIODRIVER=dummy
@@ -35,7 +29,6 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "startup: $*" >&2; exit 1; }
 
-source "$(dirname "$0")/../support/xvfb.sh"
 start_xvfb -nolisten unix
 if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
   fail "another copy of the game is already running in this network namespace"
