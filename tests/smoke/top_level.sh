@@ -74,6 +74,7 @@ title_shown() {
   level=$(timeout 30 import -window "$window" -format '%[fx:maxima]' info: 2>/dev/null) || return 1
   [ -n "$level" ] && [ "$level" != 0 ]
 }
+icon_shown() { icon=$(timeout 30 "$xwin" icon "$caption" 2>&1); }
 watch_ready() { grep -qx watching "$work/watch.log"; }
 cover_mapped() { grep -q '^map 0x[0-9a-f]* cover$' "$work/watch.log"; }
 
@@ -117,7 +118,12 @@ for program in skarden-360x600 skarden-360x480 skarden-640x480 skarden-800x600 s
   game=$!
   wait_for "its window showed" window_shown
   wait_for "the title showed" title_shown
-  timeout 10 "$xwin" icon "$caption" >/dev/null || fail "$program: the window has no icon that shows a picture"
+  # Asked again until the server answers in time; a window without an icon fails at the bound.
+  deadline=$((SECONDS + bound))
+  until icon_shown; do
+    [ $SECONDS -lt $deadline ] || fail "$program: the window has no icon that shows a picture: ${icon:-no answer}"
+    sleep 0.5
+  done
   end_with_esc "$program"
 
   # A window mapped after the program's end marks the end of its events in the watcher's log: the

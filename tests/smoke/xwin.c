@@ -37,6 +37,13 @@ static char* title_of(Display* d, Window w) {
     return XFetchName(d, w, &name) ? name : NULL;
 }
 
+/* Windows come and go while they are looked at: an error about one that is gone is no error. */
+static int ignore_error(Display* d, XErrorEvent* e) {
+    (void)d;
+    (void)e;
+    return 0;
+}
+
 static Window find(Display* d, Window w, const char* title) {
     char* name = title_of(d, w);
     if (name) {
@@ -169,16 +176,8 @@ static int icon(Display* d, const char* title) {
     return ok ? 0 : 1;
 }
 
-/* Windows come and go while they are looked at: an error about one that is gone is no error. */
-static int ignore_error(Display* d, XErrorEvent* e) {
-    (void)d;
-    (void)e;
-    return 0;
-}
-
 static int watch(Display* d) {
     Window root = DefaultRootWindow(d);
-    XSetErrorHandler(ignore_error);
     XSelectInput(d, root, SubstructureNotifyMask);
     XSync(d, False);
     setvbuf(stdout, NULL, _IOLBF, 0);
@@ -232,6 +231,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "xwin: no display\n");
         return 2;
     }
+    XSetErrorHandler(ignore_error);
     int status = !strcmp(argv[1], "cover")   ? cover(d)
                  : !strcmp(argv[1], "watch") ? watch(d)
                  : !strcmp(argv[1], "close") ? close_window(d, argv[2])
