@@ -1,6 +1,6 @@
-// The display on SDL: the primary surface is the main window, drawn through an SDL_Renderer and
-// one streaming texture; the vertical-blank wait is the renderer's vsync; full screen switches
-// the display mode to the screen size. Real surfaces are never lost.
+// The display on SDL: the primary surface is the main window, drawn through its SDL_Renderer (made
+// with the window) and one streaming texture; the vertical-blank wait is the renderer's vsync; full screen
+// switches the display mode to the screen size. Real surfaces are never lost.
 #include "platform/display.h"
 #include "platform/common/surface_internal.h"
 #include "platform/sdl/sdl_internal.h"
@@ -8,7 +8,7 @@
 namespace plat {
 namespace {
 
-SDL_Renderer* renderer = nullptr;
+SDL_Renderer* renderer = nullptr; // the main window's, while the primary surface exists
 SDL_Texture* texture = nullptr;
 Surface* primarySurface = nullptr;
 bool fullScreenLevel = false;
@@ -89,12 +89,7 @@ void RestoreDisplayMode() {
 }
 
 Surface* CreatePrimarySurface(int w, int h, bool systemMemory) {
-    SDL_Window* window = sdl::MainWindow();
-    if (!window)
-        return nullptr;
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    renderer = sdl::MainRenderer();
     if (!renderer)
         return nullptr;
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -102,7 +97,6 @@ Surface* CreatePrimarySurface(int w, int h, bool systemMemory) {
     if (!s) {
         if (texture)
             SDL_DestroyTexture(texture);
-        SDL_DestroyRenderer(renderer);
         texture = nullptr;
         renderer = nullptr;
         return nullptr;
@@ -123,10 +117,8 @@ void ReleasePrimarySurface(Surface* primary) {
     if (primary && primary == primarySurface) {
         if (texture)
             SDL_DestroyTexture(texture);
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
         texture = nullptr;
-        renderer = nullptr;
+        renderer = nullptr; // the window's, which goes with it
         primarySurface = nullptr;
     }
     ReleaseSurface(primary);

@@ -6,6 +6,9 @@
 namespace plat::sdl {
 
 SDL_Window* MainWindow();
+// The main window's renderer, made with the window (made now if that failed); nullptr when none
+// can be made.
+SDL_Renderer* MainRenderer();
 // Keeps the cursor in the rectangle last asked for (or lets it go), as far as the window has focus.
 void ApplyCursorClip();
 // Makes sure SDL's video and event subsystems are up; false when no display can be opened.

@@ -20,6 +20,7 @@ constexpr int MinWidth = 240;
 constexpr int BandHeight = 44; // the strip along the bottom that holds the button
 constexpr int ButtonW = 88, ButtonH = 26;
 constexpr int FontHeight = 16;
+SDL_Window* shownBox = nullptr;
 
 // The length of the UTF-8 sequence that starts at text[i]; a byte that starts no valid sequence
 // counts as one character of its own.
@@ -131,6 +132,10 @@ bool Inside(const SDL_Rect& r, int x, int y) {
 
 } // namespace
 
+SDL_Window* ShownWarningBox() {
+    return shownBox;
+}
+
 BoxLayout LayOutBox(const char* text, int maxTextWidth, int lineHeight,
                     const std::function<int(const std::string&)>& width) {
     BoxLayout l;
@@ -239,6 +244,7 @@ BoxEnd RunWarningBox(const char* caption, const char* text,
     if (ownerShown)
         SDL_SetWindowModalFor(box, owner);
     SDL_ShowWindow(box);
+    shownBox = box;
     // Where a window manager frames the box, the whole frame is kept on the display.
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(box, &top, &left, &bottom, &right) == 0 &&
@@ -350,6 +356,7 @@ BoxEnd RunWarningBox(const char* caption, const char* text,
         }
     }
 
+    shownBox = nullptr;
     SDL_DestroyWindow(box);
     DeleteFont(fontObject);
     SDL_ShowCursor(cursorWas);

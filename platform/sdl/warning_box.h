@@ -42,5 +42,7 @@ enum class BoxEnd {
 // given, is called once the box is up (tests feed it events from there).
 BoxEnd RunWarningBox(const char* caption, const char* text,
                      const std::function<void(SDL_Window* box, const BoxLayout&)>& shown = {});
+// The box's window while one is up, else nullptr.
+SDL_Window* ShownWarningBox();
 
 } // namespace plat::sdl

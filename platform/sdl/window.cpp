@@ -2,6 +2,7 @@
 #include "platform/common/queue.h"
 #include "platform/sdl/say.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/warning_box.h"
 
 #include <algorithm>
 #include <string>
@@ -9,17 +10,44 @@
 namespace plat {
 namespace {
 SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr; // made with the window, before it shows
 bool everShown = false;
 int cursorCounter = 0;
 // The rectangle the cursor is kept in (screen coordinates: left, top, right, bottom), if any.
 bool clipped = false;
 int clipRect[4] = {};
 std::string videoFailure; // why the display could not be opened
+
+// SDL's renderers that draw through OpenGL need a window made for it, and make anew (destroy and
+// create again, showing it twice) any window that is not. So the window is made for OpenGL
+// whenever the system offers it, unless the software renderer is asked for by name.
+bool WantsOpenGl() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return !(asked && SDL_strcasecmp(asked, "software") == 0);
+}
+
+SDL_Renderer* MakeRenderer() {
+    // A window drawn in software keeps its pixels in plain memory: otherwise SDL would put an
+    // OpenGL renderer of its own under it, and make the window anew for that.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    SDL_Renderer* made = nullptr;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)
+        made = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!made)
+        made = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return made;
+}
 } // namespace
 
 namespace sdl {
 SDL_Window* MainWindow() {
     return window;
+}
+
+SDL_Renderer* MainRenderer() {
+    if (window && !renderer)
+        renderer = MakeRenderer();
+    return renderer;
 }
 
 // The system only holds the cursor in while the window has input focus, and lets it go when focus
@@ -89,12 +117,19 @@ bool CreateMainWindow(const char* caption, int w, int h, bool fullScreen, Window
         y = 0;
         flags |= SDL_WINDOW_BORDERLESS;
     }
-    window = SDL_CreateWindow(caption, x, y, w, h, flags);
+    if (WantsOpenGl())
+        window = SDL_CreateWindow(caption, x, y, w, h, flags | SDL_WINDOW_OPENGL);
+    if (!window)
+        window = SDL_CreateWindow(caption, x, y, w, h, flags);
     if (!window) {
         sdl::Say(std::string("no window could be made: ") + SDL_GetError());
         return false;
     }
     sdl::SetProgramIcon(window);
+    // Made while the window is still hidden: a renderer that makes the window anew all the same
+    // (one of another kind than asked for) does it unseen. Where none can be made, the primary
+    // surface tries again and reports it.
+    renderer = MakeRenderer();
     detail::SetWindowProc(proc);
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(window, &wx, &wy);
@@ -112,12 +147,21 @@ void ShowMainWindow() {
     everShown = true;
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
+    // Black from the first moment, until the first frame is presented.
+    if (renderer) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+    }
 }
 
 void DestroyMainWindow() {
     if (!window)
         return;
     detail::SendToWindow(WM_DESTROY, 0, 0);
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
     SDL_DestroyWindow(window);
     window = nullptr;
 }
@@ -128,10 +172,15 @@ void MinimizeMainWindow() {
 }
 
 void RaiseMainWindow() {
-    if (!window)
-        return;
-    SDL_RestoreWindow(window);
-    SDL_RaiseWindow(window);
+    if (window) {
+        SDL_RestoreWindow(window);
+        SDL_RaiseWindow(window);
+    }
+    // A warning box that is up comes along, above the window it belongs to, and keeps the keyboard.
+    if (SDL_Window* box = sdl::ShownWarningBox()) {
+        SDL_RaiseWindow(box);
+        SDL_SetWindowInputFocus(box);
+    }
 }
 
 void DesktopSize(int& w, int& h) {

@@ -5,6 +5,12 @@
      xwin icon <title>    prints the size of each image of the window's icon (_NET_WM_ICON); exit
                           status 0 when there is one and each shows a picture: some pixels opaque,
                           some clear, not all of one colour
+     xwin watch           prints a line for each top-level window (a child of the root) that is
+                          created, mapped, unmapped, reparented or destroyed, until killed:
+                            create <id> <width>x<height>   map <id> <title>   unmap <id>
+                            destroy <id>   reparent <id> away|root
+                          It prints "watching" first, once nothing that happens later is missed.
+   A title matches the window's WM_NAME (when it is in Latin-1) or its UTF-8 _NET_WM_NAME.
    Exit status 1 also when no window has the title, 2 on a usage or display error. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -12,9 +18,35 @@
 #include <string.h>
 #include <unistd.h>
 
-static Window find(Display* d, Window w, const char* title) {
+/* The window's UTF-8 title (_NET_WM_NAME), else its WM_NAME when that is plain Latin-1 (a title
+   that the program's locale could not put in Latin-1 is kept in another encoding there); NULL
+   when it has neither. The caller frees it with XFree. */
+static char* title_of(Display* d, Window w) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = NULL;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 8)
+        return (char*)data;
+    if (data)
+        XFree(data);
     char* name = NULL;
-    if (XFetchName(d, w, &name) && name) {
+    return XFetchName(d, w, &name) ? name : NULL;
+}
+
+/* Windows come and go while they are looked at: an error about one that is gone is no error. */
+static int ignore_error(Display* d, XErrorEvent* e) {
+    (void)d;
+    (void)e;
+    return 0;
+}
+
+static Window find(Display* d, Window w, const char* title) {
+    char* name = title_of(d, w);
+    if (name) {
         int match = strcmp(name, title) == 0;
         XFree(name);
         if (match)
@@ -144,12 +176,54 @@ static int icon(Display* d, const char* title) {
     return ok ? 0 : 1;
 }
 
+static int watch(Display* d) {
+    Window root = DefaultRootWindow(d);
+    XSelectInput(d, root, SubstructureNotifyMask);
+    XSync(d, False);
+    setvbuf(stdout, NULL, _IOLBF, 0);
+    printf("watching\n");
+    for (;;) {
+        XEvent e;
+        XNextEvent(d, &e);
+        switch (e.type) {
+        case CreateNotify:
+            if (e.xcreatewindow.parent == root)
+                printf("create 0x%lx %dx%d\n", e.xcreatewindow.window, e.xcreatewindow.width,
+                       e.xcreatewindow.height);
+            break;
+        case MapNotify:
+            if (e.xmap.event == root) {
+                char* name = title_of(d, e.xmap.window);
+                printf("map 0x%lx %s\n", e.xmap.window, name ? name : "");
+                if (name)
+                    XFree(name);
+            }
+            break;
+        case UnmapNotify:
+            if (e.xunmap.event == root)
+                printf("unmap 0x%lx\n", e.xunmap.window);
+            break;
+        case DestroyNotify:
+            if (e.xdestroywindow.event == root)
+                printf("destroy 0x%lx\n", e.xdestroywindow.window);
+            break;
+        case ReparentNotify:
+            if (e.xreparent.event == root)
+                printf("reparent 0x%lx %s\n", e.xreparent.window,
+                       e.xreparent.parent == root ? "root" : "away");
+            break;
+        }
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     int ok =
         (argc == 3 && (!strcmp(argv[1], "close") || !strcmp(argv[1], "ontop") || !strcmp(argv[1], "icon"))) ||
-        (argc == 2 && !strcmp(argv[1], "cover"));
+        (argc == 2 && (!strcmp(argv[1], "cover") || !strcmp(argv[1], "watch")));
     if (!ok) {
-        fprintf(stderr, "usage: xwin close <title> | xwin cover | xwin ontop <title> | xwin icon <title>\n");
+        fprintf(stderr, "usage: xwin close <title> | xwin cover | xwin ontop <title> | xwin icon <title> | "
+                        "xwin watch\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -157,7 +231,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "xwin: no display\n");
         return 2;
     }
+    XSetErrorHandler(ignore_error);
     int status = !strcmp(argv[1], "cover")   ? cover(d)
+                 : !strcmp(argv[1], "watch") ? watch(d)
                  : !strcmp(argv[1], "close") ? close_window(d, argv[2])
                  : !strcmp(argv[1], "icon")  ? icon(d, argv[2])
                                              : on_top(d, argv[2]);
