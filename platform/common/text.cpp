@@ -143,21 +143,6 @@ SDL_Color ColorOf(uint32_t rgb) {
 
 } // namespace
 
-// fontconfig 2.14 loses a few hundred bytes while it parses its configuration files; that is
-// not ours to free, so the leak checker of the sanitizer builds is told to pass over it.
-#if defined(__SANITIZE_ADDRESS__)
-#define SKARDEN_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SKARDEN_LSAN 1
-#endif
-#endif
-#ifdef SKARDEN_LSAN
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-#endif
-
 namespace detail {
 
 void ReleaseAllFonts() {

@@ -13,6 +13,10 @@ caption="VORNA SKARDEN SF SHOOTING VERSION2"
 bound=180 # seconds that any one wait may take before the test gives up
 work=$(mktemp -d)
 export SDL_AUDIODRIVER=dummy
+# Every copy runs as when started by hand: a sanitizer build gets no leak suppressions from
+# outside, so a leak of a system library's that the build does not pass over ends it with an
+# error status.
+unset LSAN_OPTIONS
 cleanup() {
   [ -n "${game:-}" ] && kill -9 "$game" 2>/dev/null
   [ -n "${cover:-}" ] && kill "$cover" 2>/dev/null

@@ -49,11 +49,8 @@ cp -r "$build/IMAGE" "$build/SOUND" "$build/MIDI" "$work/game/" || fail "no data
 # A soundfont that takes ten minutes to open (slow_open, preloaded into the program): the reading
 # thread waits in it for as long as the box is up. The preloaded library carries no sanitizer.
 ln -s /usr/share/sounds/sf2/FluidR3_GM.sf2 "$work/held.sf2"
-# In a sanitizer build the program still runs with every memory and undefined-behaviour check, but
-# without the leak scan at its end: with the reading thread left in the preloaded library, the
-# scan's thread tracer has been seen to crash (once in many runs, on a loaded machine). Ending
-# with a soundfont still being read is checked with the leak scan on by the start-up test.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0"
+# The preloaded library comes before the sanitizer's runtime in a sanitizer build.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 # Prints "x y width height" of window $1.
 geometry() {

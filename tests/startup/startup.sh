@@ -71,6 +71,12 @@ wait_for() {
   done
 }
 
+# A sanitizer build, once the program is done, scans its memory for leaks from a child process
+# that stops the program's threads (the program itself starts no child). That scan takes seconds
+# on a busy machine and is the sanitizer's work, not the program's: the end is timed up to it, and
+# the scan is only waited for.
+leak_scan_started() { [ -n "$(pgrep -P "$game" 2>/dev/null)" ]; }
+
 # Sends TERM, INT or esc to the game, then checks that it ends in time with status 0 and no box.
 end_with() {
   local how=$1 phase=$2
@@ -89,13 +95,18 @@ end_with() {
     kill -"$how" "$game"
   fi
   local ended=
-  while kill -0 "$game" 2>/dev/null; do
+  while kill -0 "$game" 2>/dev/null && ! leak_scan_started; do
     ended=$(awk -v a="$sent" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')
     awk -v t="$ended" -v m="$end_bound" 'BEGIN { exit !(t > m) }' &&
       fail "$how while $phase: still running ${end_bound} s later"
     sleep 0.01
   done
   ended=$(awk -v a="$sent" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')
+  local deadline=$((SECONDS + bound))
+  while kill -0 "$game" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "$how while $phase: the leak scan at the end did not finish"
+    sleep 0.05
+  done
   wait "$game"
   local status=$?
   game=
