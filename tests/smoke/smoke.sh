@@ -11,6 +11,9 @@ build=$1
 xwin=$2
 caption="VORNA SKARDEN SF SHOOTING VERSION2"
 bound=180 # seconds that any one wait may take before the test gives up
+source "$(dirname "$0")/../support/xvfb.sh"
+in_own_network_namespace "$0" "$@"
+
 work=$(mktemp -d)
 export SDL_AUDIODRIVER=dummy
 # Every copy runs as when started by hand: a sanitizer build gets no leak suppressions from
@@ -28,10 +31,9 @@ fail() { echo "smoke: $*" >&2; exit 1; }
 
 # The server listens on the abstract socket only, so that it leaves the socket files in
 # /tmp/.X11-unix, shared by every network namespace, to other servers.
-source "$(dirname "$0")/../support/xvfb.sh"
 start_xvfb -nolisten unix
 
-# Only one copy of the game runs per machine; another one would make ours end at once.
+# Only one copy of the game runs per network namespace; another one would make ours end at once.
 if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
   fail "another copy of the game is already running on this machine"
 fi
