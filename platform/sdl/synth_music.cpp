@@ -44,6 +44,10 @@ void HoldPiecePrograms(fluid_synth_t* s, std::vector<detail::MidiProgram>& into,
 // A piece that starts over keeps its channels as they are, as its last notes fade. A system reset
 // would do this, but it resets the spare channels too and so lets go of the samples they hold.
 void ResetPieceChannels(fluid_synth_t* s) {
+    // A mode message on the first channel (mono, omni off) regroups every channel, and may leave
+    // all but that one unable to play: one poly group of them all again, as a new synthesiser has.
+    fluid_synth_reset_basic_channel(s, -1);
+    fluid_synth_set_basic_channel(s, 0, FLUID_CHANNEL_MODE_OMNION_POLY, SynthChannels);
     for (int channel = 0; channel < PieceChannels; ++channel) {
         fluid_synth_cc(s, channel, 121, 0); // reset all controllers
         // and those that it leaves as they are
