@@ -21,10 +21,10 @@
 #include "platform/sdl/say.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/soundfont.h"
+#include "platform/sdl/synth_music.h"
 #include "platform/sdl/synth_settings.h"
 
 #include <SDL_mixer.h>
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -43,35 +43,22 @@
 namespace plat {
 namespace {
 
-using sdl::PieceChannels;
-using sdl::SynthChannels;
+using sdl::HoldPiecePrograms;
+using sdl::HoldPrograms;
 constexpr size_t MaxPieceBytes = 16u << 20;
-// A stopped piece rings on in the reverb for a second or two; after this much it is taken as
-// gone whatever is left.
-constexpr int MaxSettleSeconds = 10;
-constexpr int SettleFrames = 512;
-// Far below the least step of the 16-bit output, so that it cannot move the dither by a step.
-constexpr float SilentLevel = 1.0f / (1 << 22);
 
 // Guards everything below against the mixer thread, which holds it while it renders. Never held
 // while calling SDL_mixer, which takes the audio lock around the renderer.
 std::mutex lock;
 fluid_synth_t* synth = nullptr; // set once the soundfont is read
-fluid_player_t* player = nullptr;
+sdl::PiecePlayer current;
 std::vector<uint8_t> piece; // the open piece's bytes
 uint64_t pieceSerial = 0;   // counts the pieces loaded, so the loader sees a new one come
 uint32_t play = 0;          // the sequencer's number of the play that sounds
 // The instruments held on the spare channels, the first on channel PieceChannels. The loader
 // thread makes its own list and hands it over with the synthesiser; the main thread adds to it.
 std::vector<detail::MidiProgram> held;
-int64_t lengthFrames = 0;
-int64_t framesLeft = 0;
-bool counting = false; // the piece is playing towards its end
 bool wantPlay = false; // play was asked for before the synthesiser was ready
-// A stopped piece that may be played on from where it stands. Its synthesiser is not rendered, so
-// its player, which follows the mix, waits where it is. (The player's own stop and play would do
-// the same, but with more than sixteen channels the library's player then writes past its end.)
-bool paused = false;
 
 // The program ended while the soundfont was still being read.
 bool abandoned = false;
@@ -101,97 +88,12 @@ struct SoundFontSearch {
 
 // With the lock held.
 void DeletePlayer() {
-    if (player) {
-        fluid_player_stop(player);
-        delete_fluid_player(player);
-        player = nullptr;
-    }
-    counting = false;
-    paused = false;
-    if (synth)
-        fluid_synth_all_notes_off(synth, -1);
-}
-
-// Selects on a spare channel every instrument of the list that none holds yet (reading its
-// samples), as the piece's channel will select it: the drum channel's kind, the bank select's
-// bytes, then the program change. When the spare channels are all taken, the rest are read when
-// the piece selects them.
-void HoldPrograms(fluid_synth_t* s, std::vector<detail::MidiProgram>& into,
-                  const std::vector<detail::MidiProgram>& programs) {
-    for (const detail::MidiProgram& p : programs) {
-        if (std::find(into.begin(), into.end(), p) != into.end())
-            continue;
-        const int channel = PieceChannels + int(into.size());
-        if (channel >= SynthChannels)
-            return;
-        fluid_synth_set_channel_type(s, channel, p.drums ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
-        fluid_synth_cc(s, channel, 0, p.bankMsb);
-        fluid_synth_cc(s, channel, 32, p.bankLsb);
-        fluid_synth_program_change(s, channel, p.program);
-        into.push_back(p);
-    }
-}
-
-void HoldPiecePrograms(fluid_synth_t* s, std::vector<detail::MidiProgram>& into,
-                       const std::vector<uint8_t>& bytes) {
-    HoldPrograms(s, into, detail::MidiProgramsUsed(bytes.data(), bytes.size()));
-}
-
-// With the lock held and the synthesiser ready: the piece channels as a new synthesiser has
-// them, for a new piece (a piece that starts over keeps them, as its last notes fade). A system
-// reset would do it, but it resets the spare channels too and so lets go of the samples they
-// hold.
-void ResetPieceChannels() {
-    for (int channel = 0; channel < PieceChannels; ++channel) {
-        fluid_synth_cc(synth, channel, 121, 0); // reset all controllers
-        // and those that it leaves as they are
-        const struct {
-            int number, value;
-        } controllers[] = {{0, 0},  {32, 0}, {7, 100}, {39, 0}, {10, 64}, {42, 0}, {8, 64}, {40, 0},
-                           {91, 0}, {92, 0}, {93, 0},  {94, 0}, {95, 0},  {5, 0},  {37, 0}, {84, 0}};
-        for (const auto& c : controllers)
-            fluid_synth_cc(synth, channel, c.number, c.value);
-        for (int sound = 70; sound <= 79; ++sound)
-            fluid_synth_cc(synth, channel, sound, 64);
-        fluid_synth_pitch_wheel_sens(synth, channel, 2);
-        fluid_synth_program_change(synth, channel, 0);
-    }
-}
-
-// With the lock held, the synthesiser ready and the mixer not rendering it: cuts every voice and
-// renders until what rang on in the reverb and the chorus is silent, then sets the chorus's
-// sweep back to where a new synthesiser starts it.
-void Settle() {
-    fluid_synth_all_sounds_off(synth, -1);
-    static float scratch[SettleFrames * 2];
-    for (int64_t rendered = 0; rendered < int64_t(MaxSettleSeconds) * synthRate; rendered += SettleFrames) {
-        fluid_synth_write_float(synth, SettleFrames, scratch, 0, 2, scratch, 1, 2);
-        float peak = 0;
-        for (float v : scratch)
-            peak = std::max(peak, std::abs(v));
-        if (peak < SilentLevel && fluid_synth_get_active_voice_count(synth) == 0)
-            break;
-    }
-    double speed = 0;
-    if (fluid_synth_get_chorus_group_speed(synth, 0, &speed) == FLUID_OK)
-        fluid_synth_set_chorus_group_speed(synth, -1, speed);
+    sdl::HaltPiece(synth, current);
 }
 
 // With the lock held and the synthesiser ready.
 void StartPlayer() {
-    DeletePlayer();
-    for (int channel = 0; channel < PieceChannels; ++channel)
-        fluid_synth_cc(synth, channel, 121, 0); // reset all controllers, as at a piece's start
-    player = new_fluid_player(synth);
-    if (!player || fluid_player_add_mem(player, piece.data(), piece.size()) != FLUID_OK ||
-        fluid_player_play(player) != FLUID_OK) {
-        if (player)
-            delete_fluid_player(player);
-        player = nullptr;
-        return; // never sounds, never ends
-    }
-    framesLeft = lengthFrames;
-    counting = true;
+    sdl::StartPiece(synth, current, piece);
 }
 
 // Makes the synthesiser and reads the soundfont. Reaches no SDL, directly or through FluidSynth
@@ -242,33 +144,20 @@ void LoadSynth(SoundFontSearch* data) {
 // The mixer thread's music: the synthesiser's output, written over the silence the mixer hands
 // it before the samples are mixed in.
 void Render(void*, Uint8* stream, int bytes) {
-    bool ended = false, failed = false;
+    sdl::MixEnd end = sdl::MixEnd::None;
     uint32_t reported = 0;
     {
         std::lock_guard<std::mutex> g(lock);
-        if (!synth || paused) {
+        if (!synth) {
             std::memset(stream, 0, size_t(bytes));
             return;
         }
-        int frames = bytes / 4;
-        fluid_synth_write_s16(synth, frames, stream, 0, 2, stream, 1, 2);
-        if (counting) {
-            reported = play;
-            framesLeft -= frames;
-            if (framesLeft <= 0) {
-                counting = false;
-                ended = true;
-            } else if (framesLeft > synthRate / 20 && fluid_player_get_status(player) == FLUID_PLAYER_DONE) {
-                // The player gave up well before the end (a piece it could not read): that end
-                // will never come. Near the end, the player's own rounding may finish it first.
-                counting = false;
-                failed = true;
-            }
-        }
+        reported = play;
+        end = sdl::MixPiece(synth, current, reinterpret_cast<int16_t*>(stream), bytes / 4, synthRate);
     }
-    if (ended)
+    if (end == sdl::MixEnd::Ended)
         detail::MidiPieceEnded(reported);
-    else if (failed)
+    else if (end == sdl::MixEnd::Failed)
         detail::MidiPieceFailed(reported);
 }
 
@@ -413,12 +302,12 @@ bool MidiLoad(std::vector<uint8_t> bytes, int64_t lengthMs) {
         DeletePlayer();
         if (synth) {
             HoldPiecePrograms(synth, held, bytes);
-            ResetPieceChannels();
+            sdl::ResetPieceChannels(synth);
         }
         wantPlay = false;
         piece = std::move(bytes);
         ++pieceSerial;
-        lengthFrames = MidiLengthFrames(lengthMs, synthRate);
+        current.lengthFrames = MidiLengthFrames(lengthMs, synthRate);
     }
     if (HoldMixer())
         return true;
@@ -439,21 +328,16 @@ void MidiStart(uint32_t number) {
 void MidiResume(uint32_t number) {
     std::lock_guard<std::mutex> g(lock);
     play = number;
-    if (!synth) {
+    if (!synth)
         wantPlay = true;
-    } else if (player && framesLeft > 0) {
-        paused = false;
-        counting = true;
-    } else {
-        StartPlayer();
-    }
+    else
+        sdl::ResumePiece(synth, current, piece);
 }
 
 void MidiPause() {
     std::lock_guard<std::mutex> g(lock);
     wantPlay = false;
-    counting = false;
-    paused = player != nullptr;
+    sdl::PausePiece(current);
 }
 
 void MidiHalt() {
@@ -468,7 +352,7 @@ void MidiUnload() {
     wantPlay = false;
     DeletePlayer();
     if (synth)
-        Settle();
+        sdl::Settle(synth, synthRate);
     piece.clear();
     piece.shrink_to_fit();
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,37 +74,58 @@ Bitmap Load(const std::string& path) {
     return bmp;
 }
 
+// The regions of the pixels of a w x h cell for which in(x, y) holds: pixels side by side (not
+// corner to corner) share a region, and every region that touches the cell's border is one,
+// Outside. The generator finds its pockets by walking out from a seed; this joins sets row by row
+// (union-find) instead, so that a fault in the generator's walk is not repeated here.
+constexpr int Outside = -1, NotIn = -2;
+template <class In> std::vector<int> Regions(int w, int h, In in) {
+    const int n = w * h; // the last set stands for everything beyond the border
+    std::vector<int> parent(static_cast<size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        parent[i] = i;
+    }
+    auto root = [&](int i) {
+        while (parent[i] != i) {
+            i = parent[i] = parent[parent[i]];
+        }
+        return i;
+    };
+    auto join = [&](int a, int b) { parent[root(a)] = root(b); };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!in(x, y)) {
+                continue;
+            }
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) {
+                join(y * w + x, n);
+            }
+            if (x + 1 < w && in(x + 1, y)) {
+                join(y * w + x, y * w + x + 1);
+            }
+            if (y + 1 < h && in(x, y + 1)) {
+                join(y * w + x, (y + 1) * w + x);
+            }
+        }
+    }
+    std::vector<int> region(static_cast<size_t>(n), NotIn);
+    const int outside = root(n);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (in(x, y)) {
+                const int r = root(y * w + x);
+                region[y * w + x] = r == outside ? Outside : r;
+            }
+        }
+    }
+    return region;
+}
+
 // The key-coloured pixels of a rectangle that its border cannot reach through key colour: holes the
 // scenery shows through.
 int SeeThroughPixels(const Bitmap& bmp, int x0, int y0, int w, int h) {
-    std::vector<char> outside(static_cast<size_t>(w) * h, 0);
-    std::vector<int> todo;
-    auto reach = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= w || y >= h || outside[y * w + x] || bmp.Visible(x0 + x, y0 + y)) {
-            return;
-        }
-        outside[y * w + x] = 1;
-        todo.push_back(y * w + x);
-    };
-    for (int x = 0; x < w; ++x) {
-        reach(x, 0), reach(x, h - 1);
-    }
-    for (int y = 0; y < h; ++y) {
-        reach(0, y), reach(w - 1, y);
-    }
-    while (!todo.empty()) {
-        const int at = todo.back();
-        todo.pop_back();
-        const int x = at % w, y = at / w;
-        reach(x + 1, y), reach(x - 1, y), reach(x, y + 1), reach(x, y - 1);
-    }
-    int holes = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            holes += !outside[y * w + x] && !bmp.Visible(x0 + x, y0 + y);
-        }
-    }
-    return holes;
+    const std::vector<int> region = Regions(w, h, [&](int x, int y) { return !bmp.Visible(x0 + x, y0 + y); });
+    return static_cast<int>(std::count_if(region.begin(), region.end(), [](int r) { return r >= 0; }));
 }
 
 } // namespace
@@ -350,32 +372,16 @@ std::string Strokes(const Bitmap& bmp, const DrawnCells& d, int k) {
 // The counters of cell k: regions of at least two pixels off the strokes that the cell's border
 // cannot reach without crossing a stroke (a lone pixel between shaded strokes is no counter).
 int Counters(const Bitmap& bmp, const DrawnCells& d, int k) {
-    const int w = d.right - d.left, h = d.bottom - d.top, x0 = d.left + k * d.step;
-    std::vector<int> region(static_cast<size_t>(w) * h, 0);
-    int regions = 0, counters = 0;
-    for (int start = 0; start < w * h; ++start) {
-        if (region[start] || Stroke(bmp, x0 + start % w, d.top + start / w))
-            continue;
-        bool border = false;
-        int size = 0;
-        std::vector<int> todo{start};
-        region[start] = ++regions;
-        while (!todo.empty()) {
-            const int at = todo.back();
-            todo.pop_back();
-            ++size;
-            const int x = at % w, y = at / w;
-            border = border || x == 0 || y == 0 || x == w - 1 || y == h - 1;
-            for (auto [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}})
-                if (nx >= 0 && ny >= 0 && nx < w && ny < h && !region[ny * w + nx] &&
-                    !Stroke(bmp, x0 + nx, d.top + ny)) {
-                    region[ny * w + nx] = regions;
-                    todo.push_back(ny * w + nx);
-                }
+    const int x0 = d.left + k * d.step;
+    const std::vector<int> region = Regions(d.right - d.left, d.bottom - d.top,
+                                            [&](int x, int y) { return !Stroke(bmp, x0 + x, d.top + y); });
+    std::map<int, int> sizes;
+    for (int r : region) {
+        if (r >= 0) {
+            ++sizes[r];
         }
-        counters += !border && size >= 2;
     }
-    return counters;
+    return static_cast<int>(std::count_if(sizes.begin(), sizes.end(), [](auto& s) { return s.second >= 2; }));
 }
 
 } // namespace
