@@ -18,7 +18,8 @@ bound=240 # seconds that any one wait may take before the test gives up
 
 # A network namespace of its own: the single-instance lock and this X server's socket are then
 # nobody else's, so that copies of the game in other tests or sessions neither stop nor see these
-# (the copies here run one after another, and the second copy of part 2 must find the first).
+# (the copies here run one after another, and the second copy that raises a box must find the
+# first).
 if [ -z "${TOP_LEVEL_TEST_IN_NAMESPACE:-}" ]; then
   if unshare -n true 2>/dev/null; then
     exec env TOP_LEVEL_TEST_IN_NAMESPACE=1 unshare -n -- "$0" "$@"
@@ -101,9 +102,9 @@ expect_end() {
   [ $status -eq 0 ] || fail "$1: the program ended with status $status after $2"
 }
 
-# Part 1. The watcher sees every top-level window that the server makes. SDL probes what OpenGL
-# offers through a small window that it makes and destroys and never shows; what the player sees
-# is the windows that are mapped, so those are the ones counted.
+# One window per program. The watcher sees every top-level window that the server makes. SDL
+# probes what OpenGL offers through a small window that it makes and destroys and never shows;
+# what the player sees is the windows that are mapped, so those are the ones counted.
 for program in skarden-360x600 skarden-360x480 skarden-640x480 skarden-800x600 skarden-360x600-sys \
   skarden-800x600-sys; do
   "$xwin" watch >"$work/watch.log" 2>&1 &
@@ -158,7 +159,8 @@ for program in skarden-360x600 skarden-360x480 skarden-640x480 skarden-800x600 s
   [ "$names" = "|$caption" ] || fail "$program: the window shown is captioned '${names#|}'"
 done
 
-# Part 2. The programs and their data, with one picture that cannot be read: its box stays up.
+# The raised box. The program and its data, with one picture that cannot be read: its box stays
+# up.
 mkdir "$work/game"
 cp "$build/skarden-360x600" "$work/game/" || fail "no program in $build"
 cp -r "$build/IMAGE" "$build/SOUND" "$build/MIDI" "$work/game/" || fail "no data folders in $build"
