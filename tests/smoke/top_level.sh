@@ -10,22 +10,15 @@
 # Start-up (loading every picture, far slower under a sanitizer on a busy machine) is only ever
 # waited for, up to a generous bound; nothing here is timed.
 set -u
+# In a network namespace of its own, where the second copy that raises a box finds the first
+# (the copies here run one after another).
+source "$(dirname "$0")/../support/xvfb.sh"
+in_own_network_namespace "$0" "$@"
 build=$1
 xwin=$2
 caption="VORNA SKARDEN SF SHOOTING VERSION2"
 box_caption="エラー発生"
 bound=240 # seconds that any one wait may take before the test gives up
-
-# A network namespace of its own: the single-instance lock and this X server's socket are then
-# nobody else's, so that copies of the game in other tests or sessions neither stop nor see these
-# (the copies here run one after another, and the second copy that raises a box must find the
-# first).
-if [ -z "${TOP_LEVEL_TEST_IN_NAMESPACE:-}" ]; then
-  if unshare -n true 2>/dev/null; then
-    exec env TOP_LEVEL_TEST_IN_NAMESPACE=1 unshare -n -- "$0" "$@"
-  fi
-  echo "top_level: no network namespace of its own (unshare -n failed); running in the machine's" >&2
-fi
 
 work=$(mktemp -d)
 export SDL_AUDIODRIVER=dummy
@@ -44,7 +37,6 @@ fail() {
 }
 xdo() { timeout 10 xdotool "$@" 2>/dev/null; }
 
-source "$(dirname "$0")/../support/xvfb.sh"
 start_xvfb -nolisten unix
 if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
   fail "another copy of the game is already running in this network namespace"
