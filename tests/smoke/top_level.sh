@@ -10,14 +10,15 @@
 # Start-up (loading every picture, far slower under a sanitizer on a busy machine) is only ever
 # waited for, up to a generous bound; nothing here is timed.
 set -u
+# In a network namespace of its own, where the second copy that raises a box finds the first
+# (the copies here run one after another).
+source "$(dirname "$0")/../support/xvfb.sh"
+in_own_network_namespace "$0" "$@"
 build=$1
 xwin=$2
 caption="VORNA SKARDEN SF SHOOTING VERSION2"
 box_caption="エラー発生"
 bound=240 # seconds that any one wait may take before the test gives up
-
-source "$(dirname "$0")/../support/xvfb.sh"
-in_own_network_namespace "$0" "$@"
 
 work=$(mktemp -d)
 export SDL_AUDIODRIVER=dummy
@@ -93,9 +94,9 @@ expect_end() {
   [ $status -eq 0 ] || fail "$1: the program ended with status $status after $2"
 }
 
-# Part 1. The watcher sees every top-level window that the server makes. SDL probes what OpenGL
-# offers through a small window that it makes and destroys and never shows; what the player sees
-# is the windows that are mapped, so those are the ones counted.
+# One window per program. The watcher sees every top-level window that the server makes. SDL
+# probes what OpenGL offers through a small window that it makes and destroys and never shows;
+# what the player sees is the windows that are mapped, so those are the ones counted.
 for program in skarden-360x600 skarden-360x480 skarden-640x480 skarden-800x600 skarden-360x600-sys \
   skarden-800x600-sys; do
   "$xwin" watch >"$work/watch.log" 2>&1 &
@@ -150,7 +151,8 @@ for program in skarden-360x600 skarden-360x480 skarden-640x480 skarden-800x600 s
   [ "$names" = "|$caption" ] || fail "$program: the window shown is captioned '${names#|}'"
 done
 
-# Part 2. The programs and their data, with one picture that cannot be read: its box stays up.
+# The raised box. The program and its data, with one picture that cannot be read: its box stays
+# up.
 mkdir "$work/game"
 cp "$build/skarden-360x600" "$work/game/" || fail "no program in $build"
 cp -r "$build/IMAGE" "$build/SOUND" "$build/MIDI" "$work/game/" || fail "no data folders in $build"
