@@ -24,8 +24,10 @@ int InitMidi() {
     midiOpen = 0;
     midiLoop = 1;
     // The synthesiser reads its soundfont now, while the pictures load, and gets the game's
-    // instruments ready, so that every piece starts on the frame that plays it.
-    plat::PrepareMidi(qeSystem::GetBaseDir(), gamePieces, gamePieceCount);
+    // instruments ready, so that every piece starts on the frame that plays it; unless the
+    // program is already ending, when a reader started now would only be left behind.
+    if (!qeSystem::EndAskedDuringStartUp())
+        plat::PrepareMidi(qeSystem::GetBaseDir(), gamePieces, gamePieceCount);
     return 1;
 }
 

@@ -2,10 +2,14 @@
 #include "platform/common/queue.h"
 #include "platform/sdl/sdl_internal.h"
 
+#include <atomic>
+
 namespace plat {
 namespace {
 
-Uint32 messageEventType = 0;
+// Registered by the main thread as SDL's events start, and before the audio device opens, so that
+// it is there before any other thread can post; read from any thread. 0 until then.
+std::atomic<Uint32> messageEventType{0};
 
 // While a warning box is up the main window is its disabled owner: keys and mouse input meant for
 // it are dropped, and the messages a disabled window still gets (moves, music notifications) go
@@ -31,15 +35,10 @@ void Emit(const Message& m) {
         detail::SendToWindow(m.message, m.wParam, m.lParam);
 }
 
+// Main thread only.
 Uint32 MessageEventType() {
-    if (messageEventType == 0) {
-        messageEventType = SDL_RegisterEvents(1);
-        // The second press counts as a double click within 500 ms and 2 pixels of the first, as
-        // on the desktop the game was made for.
-        SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
-        SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
-    }
-    return messageEventType;
+    sdl::StartMessageEvents();
+    return messageEventType.load(std::memory_order_relaxed);
 }
 
 // SDL keys whose virtual-key code is not their letter, digit or function-key number.
@@ -218,7 +217,7 @@ void Translate(const SDL_Event& e) {
         TranslateMouseButton(e.button);
         break;
     default:
-        if (messageEventType != 0 && e.type == messageEventType) {
+        if (e.type == messageEventType.load(std::memory_order_relaxed) && e.type != 0) {
             Emit(Message{uint32_t(e.user.code), uintptr_t(reinterpret_cast<uintptr_t>(e.user.data1)),
                          intptr_t(reinterpret_cast<intptr_t>(e.user.data2))});
         }
@@ -229,6 +228,16 @@ void Translate(const SDL_Event& e) {
 } // namespace
 
 namespace sdl {
+void StartMessageEvents() {
+    if (messageEventType.load(std::memory_order_relaxed) != 0)
+        return;
+    // The second press counts as a double click within 500 ms and 2 pixels of the first, as on
+    // the desktop the game was made for.
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+    messageEventType.store(SDL_RegisterEvents(1), std::memory_order_release);
+}
+
 void TranslateForDisabledOwner(const SDL_Event& e) {
     MessageEventType();
     ownerDisabled = true;
@@ -238,7 +247,9 @@ void TranslateForDisabledOwner(const SDL_Event& e) {
 
 void PostInputFromAnyThread(const Message& m) {
     SDL_Event e{};
-    e.type = MessageEventType();
+    e.type = messageEventType.load(std::memory_order_acquire);
+    if (e.type == 0 || e.type == Uint32(-1))
+        return; // SDL's events never started, or have no room for the program's own
     e.user.code = int32_t(m.message);
     e.user.data1 = reinterpret_cast<void*>(m.wParam);
     e.user.data2 = reinterpret_cast<void*>(m.lParam);

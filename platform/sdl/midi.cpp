@@ -33,7 +33,10 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -53,7 +56,6 @@ constexpr float SilentLevel = 1.0f / (1 << 22);
 // Guards everything below against the mixer thread, which holds it while it renders. Never held
 // while calling SDL_mixer, which takes the audio lock around the renderer.
 std::mutex lock;
-fluid_settings_t* settings = nullptr;
 fluid_synth_t* synth = nullptr; // set once the soundfont is read
 fluid_player_t* player = nullptr;
 std::vector<uint8_t> piece; // the open piece's bytes
@@ -75,9 +77,14 @@ bool paused = false;
 bool abandoned = false;
 
 // Main thread only.
-bool loading = false;         // the synthesiser is being made or was made
-bool mixerHeld = false;       // while a piece is open
-SDL_Thread* loader = nullptr; // an SDL thread, so SDL frees what it kept for the thread
+bool loading = false;   // the synthesiser is being made or was made
+bool mixerHeld = false; // while a piece is open
+// The synthesiser's settings, made on the main thread and handed to the loader, which makes the
+// synthesiser from them: making them lists SDL's audio devices, which no other thread may touch.
+fluid_settings_t* settings = nullptr;
+// A plain thread, not an SDL one: the loader never reaches SDL, and an SDL thread runs SDL's own
+// clean-up as it ends, which could meet the program's end tearing SDL down.
+std::thread loader;
 int synthRate = 44100;
 
 std::atomic<bool> ready{false};
@@ -85,6 +92,7 @@ std::atomic<bool> ready{false};
 // What the loader reads: the soundfonts to try, in order; the first `named` were asked for by name.
 // Owned by the loader, which may outlive everything else at exit.
 struct SoundFontSearch {
+    fluid_settings_t* settings = nullptr; // made on the main thread; kept to the process's end if abandoned
     std::vector<std::string> fonts;
     size_t named = 0;
     std::vector<std::string> pieces;       // the game's pieces, whose instruments are read at once
@@ -186,21 +194,15 @@ void StartPlayer() {
     counting = true;
 }
 
-int LoadSynth(void* data) {
-    std::unique_ptr<SoundFontSearch> search(static_cast<SoundFontSearch*>(data));
-    fluid_settings_t* s = new_fluid_settings();
-    fluid_synth_t* made = nullptr;
-    if (s) {
-        sdl::ConfigureSynth(s, synthRate);
-        made = new_fluid_synth(s);
-        if (made && sdl::LoadFirstSoundFont(made, search->fonts, search->named) < 0) {
-            delete_fluid_synth(made);
-            made = nullptr;
-        }
-        if (!made) {
-            delete_fluid_settings(s);
-            s = nullptr;
-        }
+// Makes the synthesiser and reads the soundfont. Reaches no SDL, directly or through FluidSynth
+// (whose only use of SDL is in making settings and in its audio driver, which is not used), so
+// that the program may end at any time while it runs.
+void LoadSynth(SoundFontSearch* data) {
+    std::unique_ptr<SoundFontSearch> search(data);
+    fluid_synth_t* made = search->settings ? new_fluid_synth(search->settings) : nullptr;
+    if (made && sdl::LoadFirstSoundFont(made, search->fonts, search->named) < 0) {
+        delete_fluid_synth(made);
+        made = nullptr;
     }
     if (made) {
         // The instruments a channel has before any program change: the first of bank 0, and the
@@ -218,7 +220,6 @@ int LoadSynth(void* data) {
         {
             std::lock_guard<std::mutex> g(lock);
             if (abandoned || !made || serial == pieceSerial) {
-                settings = s;
                 synth = made;
                 // A program that is ending keeps what the loader made to the end of the process and
                 // touches nothing else.
@@ -229,7 +230,7 @@ int LoadSynth(void* data) {
                     wantPlay = false;
                 }
                 ready = true;
-                return 0;
+                return;
             }
             serial = pieceSerial;
             open = piece;
@@ -271,11 +272,9 @@ void Render(void*, Uint8* stream, int bytes) {
         detail::MidiPieceFailed(reported);
 }
 
-void JoinLoader() {
-    if (loader) {
-        SDL_WaitThread(loader, nullptr);
-        loader = nullptr;
-    }
+void RunLoader(SoundFontSearch* search) {
+    pthread_setname_np(pthread_self(), "soundfont");
+    LoadSynth(search);
 }
 
 // At exit, before the mixer closes: the program may end with music playing, or while the soundfont
@@ -288,12 +287,12 @@ void AtExit() {
         abandoned = !ready;
     }
     if (abandoned) {
-        if (loader)
-            SDL_DetachThread(loader);
-        loader = nullptr;
+        if (loader.joinable())
+            loader.detach();
         return;
     }
-    JoinLoader();
+    if (loader.joinable())
+        loader.join();
     std::lock_guard<std::mutex> g(lock);
     DeletePlayer();
     if (synth)
@@ -355,19 +354,25 @@ void PrepareMidi(const char* dir, const char* const* pieces, int count) {
     SDL_AudioFormat format = 0;
     sdl::MixerSpec(synthRate, format, channels);
     sdl::OnMixerExit(AtExit);
+    settings = new_fluid_settings();
+    if (settings)
+        sdl::ConfigureSynth(settings, synthRate);
     if (!mixerHeld)
         sdl::LetGoMixer(sdl::MixerMusic);
     loading = true;
     ready = false;
     auto* search = new SoundFontSearch;
+    search->settings = settings;
     const char* named = std::getenv("SDL_SOUNDFONTS");
     search->fonts = sdl::SoundFontCandidates(named);
     search->named = search->fonts.size() - std::size(sdl::DefaultSoundFonts);
     for (int i = 0; pieces && i < count; ++i)
         search->pieces.push_back(detail::MidiPath(dir, pieces[i]));
-    loader = SDL_CreateThread(LoadSynth, "soundfont", search);
-    if (!loader)
-        LoadSynth(search);
+    try {
+        loader = std::thread(RunLoader, search);
+    } catch (const std::system_error&) {
+        LoadSynth(search); // no thread to be had: read it now
+    }
 }
 
 bool MidiReady() {

@@ -1,4 +1,5 @@
 #include "platform/sdl/mixer.h"
+#include "platform/sdl/sdl_internal.h"
 
 #include <SDL_mixer.h>
 #include <cstdlib>
@@ -40,6 +41,8 @@ bool HoldMixer(MixerUser user) {
     if (holders == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
+        // The audio thread reports a piece's end with the program's own event.
+        StartMessageEvents();
         if (Mix_OpenAudioDevice(OutputRate, AUDIO_S16SYS, OutputChannels, OutputFrames, nullptr,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);

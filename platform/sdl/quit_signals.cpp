@@ -7,7 +7,8 @@ namespace plat {
 // WM_CLOSE (and which ends a warning box that is up). Starting it before anything else leaves no
 // time at start-up in which either signal would end the program by its default action.
 void HandleQuitSignals() {
-    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0)
+        sdl::StartMessageEvents();
 }
 
 } // namespace plat

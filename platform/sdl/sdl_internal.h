@@ -12,6 +12,10 @@ void ApplyCursorClip();
 bool InitVideo();
 // True when SDL's video driver is one that shows nothing (offscreen, dummy).
 bool DriverShowsNothing();
+// Registers the program's own event type (and sets how SDL counts double clicks); the main
+// thread calls it as SDL's events start and before the audio device opens, so that it is
+// registered before any other thread can post a message.
+void StartMessageEvents();
 // Queues a message as input from any thread (the music finishing is reported from the audio
 // thread); it reaches the window procedure through the message queue.
 void PostInputFromAnyThread(const Message& m);

@@ -72,6 +72,7 @@ bool InitVideo() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    StartMessageEvents();
     return true;
 }
 } // namespace sdl

@@ -1,5 +1,7 @@
 // Asked to end while the pictures load: the rest of the load list is skipped without error boxes,
-// and the program ends with the main loop's first messages, before the title shows.
+// and the program ends with the main loop's first messages, before the title shows. Asked before
+// the synthesiser is set going, it is never set going: no soundfont reader is left behind.
+#include "platform/headless_audio.h"
 #include "platform/headless_display.h"
 #include "support/game_fixture.h"
 
@@ -68,7 +70,10 @@ TEST_F(StartUpEndTest, ACloseRequestOrEscWhileLoadingSkipsTheRestAndEndsBeforeTh
         SetUp();
         arrival = c;
         headless::SetPumpHook(Arrive);
+        const int prepares = headless::MidiPrepares();
         EXPECT_EQ(WinMain("", 1), 0);
+        // The synthesiser is set going before the first picture loads.
+        EXPECT_EQ(headless::MidiPrepares(), prepares + (c.at > 0 ? 1 : 0));
         std::vector<int> handles = ListHandles();
         ASSERT_EQ(handles.size(), 256u);
         int picture = 4;

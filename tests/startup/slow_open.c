@@ -2,14 +2,23 @@
 // slow or busy disk, so that each phase of start-up lasts long enough to be caught without the test
 // timing anything. SLOW_OPEN is a list of "text=milliseconds" items separated by ','; opening a path
 // that contains the text first waits that long. The wait goes on through signals, as a disk read does.
+//
+// With AUDIO_OWNER=1 it also watches SDL's audio, which only the main thread may reach: a call from
+// any other thread is reported on standard error ("... on a thread other than the main one"). A
+// device name that such a thread asks for points into SDL's device list; it is handed back only
+// once the main thread has shut the audio down (and so freed that list), as a thread that was slow
+// to get there would meet it. The main thread then waits (for a bounded while) until that thread
+// has gone on to its next file open, so that the program ends only after it used the name.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdarg.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 static void WaitFor(const char* path) {
     const char* list = getenv("SLOW_OPEN");
@@ -48,6 +57,44 @@ static void WaitFor(const char* path) {
     } while (now.tv_sec < until.tv_sec || (now.tv_sec == until.tv_sec && now.tv_nsec < until.tv_nsec));
 }
 
+static void Nap(void) {
+    struct timespec t = {0, 10 * 1000000L};
+    nanosleep(&t, NULL);
+}
+
+static int Watching(void) {
+    const char* on = getenv("AUDIO_OWNER");
+    return on && strcmp(on, "1") == 0;
+}
+
+// Reports the call when it comes from a thread other than the main one; true then.
+static int OffMainThread(const char* function) {
+    if (!Watching() || gettid() == getpid())
+        return 0;
+    fprintf(stderr, "slow_open: %s called on a thread other than the main one\n", function);
+    return 1;
+}
+
+static int audioDown = 0; // the main thread shut SDL's audio down
+static int holding = 0;   // threads held with a device name that have not opened a file since
+static __thread int heldHere = 0;
+
+// Called on the thread that asked for a device name.
+static void HoldUntilAudioDown(void) {
+    heldHere = 1;
+    __atomic_add_fetch(&holding, 1, __ATOMIC_SEQ_CST);
+    while (!__atomic_load_n(&audioDown, __ATOMIC_SEQ_CST))
+        Nap();
+}
+
+// Called at every file open.
+static void WentOn(void) {
+    if (heldHere) {
+        heldHere = 0;
+        __atomic_sub_fetch(&holding, 1, __ATOMIC_SEQ_CST);
+    }
+}
+
 typedef int (*OpenFn)(const char*, int, ...);
 typedef FILE* (*FopenFn)(const char*, const char*);
 
@@ -68,6 +115,7 @@ static FopenFn NextFopen(const char* name) {
 
 static int Open(const char* name, const char* path, int flags, va_list args) {
     mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+    WentOn();
     WaitFor(path);
     return NextOpen(name)(path, flags, mode);
 }
@@ -89,11 +137,102 @@ int open64(const char* path, int flags, ...) {
 }
 
 FILE* fopen(const char* path, const char* mode) {
+    WentOn();
     WaitFor(path);
     return NextFopen("fopen")(path, mode);
 }
 
 FILE* fopen64(const char* path, const char* mode) {
+    WentOn();
     WaitFor(path);
     return NextFopen("fopen64")(path, mode);
+}
+
+// SDL's audio. The declarations are SDL's own, written out so that this library needs no SDL
+// headers.
+#define AUDIO_SUBSYSTEM 0x10u
+
+static void* Next(const char* name) {
+    return dlsym(RTLD_NEXT, name);
+}
+#define NEXT(type, name, var)                                                                                \
+    __typeof__(type) var;                                                                                    \
+    {                                                                                                        \
+        void* p = Next(name);                                                                                \
+        memcpy(&var, &p, sizeof var);                                                                        \
+    }
+
+// After a call that may have shut the audio down: lets held threads go, then waits for them to
+// use what they were given (a minute at most).
+static void AfterQuit(void) {
+    NEXT(uint32_t(*)(uint32_t), "SDL_WasInit", wasInit);
+    if (!Watching() || wasInit(AUDIO_SUBSYSTEM) != 0)
+        return;
+    __atomic_store_n(&audioDown, 1, __ATOMIC_SEQ_CST);
+    for (int i = 0; i < 6000 && __atomic_load_n(&holding, __ATOMIC_SEQ_CST) > 0; ++i)
+        Nap();
+}
+
+int SDL_InitSubSystem(uint32_t flags) {
+    OffMainThread("SDL_InitSubSystem");
+    NEXT(int (*)(uint32_t), "SDL_InitSubSystem", next);
+    int result = next(flags);
+    NEXT(uint32_t(*)(uint32_t), "SDL_WasInit", wasInit);
+    if (wasInit(AUDIO_SUBSYSTEM) != 0)
+        __atomic_store_n(&audioDown, 0, __ATOMIC_SEQ_CST);
+    return result;
+}
+
+void SDL_QuitSubSystem(uint32_t flags) {
+    OffMainThread("SDL_QuitSubSystem");
+    NEXT(void (*)(uint32_t), "SDL_QuitSubSystem", next);
+    next(flags);
+    AfterQuit();
+}
+
+void SDL_AudioQuit(void) {
+    OffMainThread("SDL_AudioQuit");
+    NEXT(void (*)(void), "SDL_AudioQuit", next);
+    next();
+    AfterQuit();
+}
+
+void SDL_Quit(void) {
+    OffMainThread("SDL_Quit");
+    NEXT(void (*)(void), "SDL_Quit", next);
+    next();
+    AfterQuit();
+}
+
+int SDL_GetNumAudioDevices(int capture) {
+    OffMainThread("SDL_GetNumAudioDevices");
+    NEXT(int (*)(int), "SDL_GetNumAudioDevices", next);
+    return next(capture);
+}
+
+const char* SDL_GetAudioDeviceName(int index, int capture) {
+    NEXT(const char* (*)(int, int), "SDL_GetAudioDeviceName", next);
+    const char* name = next(index, capture);
+    if (OffMainThread("SDL_GetAudioDeviceName") && name)
+        HoldUntilAudioDown();
+    return name;
+}
+
+uint32_t SDL_OpenAudioDevice(const char* device, int capture, const void* desired, void* obtained,
+                             int allowedChanges) {
+    OffMainThread("SDL_OpenAudioDevice");
+    NEXT(uint32_t(*)(const char*, int, const void*, void*, int), "SDL_OpenAudioDevice", next);
+    return next(device, capture, desired, obtained, allowedChanges);
+}
+
+void SDL_PauseAudioDevice(uint32_t device, int pause) {
+    OffMainThread("SDL_PauseAudioDevice");
+    NEXT(void (*)(uint32_t, int), "SDL_PauseAudioDevice", next);
+    next(device, pause);
+}
+
+void SDL_CloseAudioDevice(uint32_t device) {
+    OffMainThread("SDL_CloseAudioDevice");
+    NEXT(void (*)(uint32_t), "SDL_CloseAudioDevice", next);
+    next(device);
 }

@@ -7,6 +7,9 @@
 # The phases are made long without timing anything: slow_open.so, preloaded into the program,
 # makes each picture (or the soundfont) slow to open, as a slow disk would. The only wall-clock
 # check is the bound between the signal (or key) and the program's end, which holds no loading.
+# slow_open.so also checks that no thread but the main one reaches SDL's audio: it reports such a
+# call, and holds a device name asked for there until the audio is shut down, so that a thread
+# still using it at the program's end would read freed memory (which a sanitizer build reports).
 #
 # Usage: startup.sh <build dir> <slow_open.so> [<seconds from the signal to the end>]
 # The program ends well under half a second after the signal; the bound is 10 seconds unless given.
@@ -53,7 +56,7 @@ fi
 # The signals keep their default action in the game, as when it is started from a terminal
 # (a background job of a script would otherwise ignore SIGINT).
 start_game() {
-  LD_PRELOAD="$slow" SLOW_OPEN="$1" env --default-signal=INT,TERM "$build/skarden-360x600" >"$work/game.log" 2>&1 &
+  LD_PRELOAD="$slow" SLOW_OPEN="$1" AUDIO_OWNER=1 env --default-signal=INT,TERM "$build/skarden-360x600" >"$work/game.log" 2>&1 &
   game=$!
   window=
   local deadline=$((SECONDS + bound))
@@ -115,6 +118,10 @@ end_with() {
   if grep -q "エラー発生" "$work/game.log"; then
     cat "$work/game.log" >&2
     fail "$how while $phase: an error box was raised"
+  fi
+  if grep -q "on a thread other than the main one" "$work/game.log"; then
+    cat "$work/game.log" >&2
+    fail "$how while $phase: SDL's audio was reached from another thread"
   fi
   echo "startup: $how while $phase: ended ${ended} s after it, status 0"
 }
