@@ -10,12 +10,20 @@
 # slow_open.so also checks that no thread but the main one reaches SDL's audio: it reports such a
 # call, and holds a device name asked for there until the audio is shut down, so that a thread
 # still using it at the program's end would read freed memory (which a sanitizer build reports).
+#
+# Usage: startup.sh <build dir> <slow_open.so> [<seconds from the signal to the end>]
+# The program ends well under half a second after the signal; the bound is 10 seconds unless given.
+# A build whose every memory access is watched (the thread sanitizer's) ends far slower: freeing
+# the soundfont's samples alone takes seconds there, so it is given a longer bound.
 set -u
 build=$1
 slow=$2
 caption="VORNA SKARDEN SF SHOOTING VERSION2"
 bound=180 # seconds that any wait for the program to get somewhere may take before the test gives up
-end_bound=10 # seconds from the signal to the program's end (it takes well under half a second)
+end_bound=${3:-10} # seconds from the signal to the program's end
+# Milliseconds each picture takes to open: the pictures' loading outlasts the bound several times
+# over, so that an end that waited for it could not pass.
+picture_wait=$((end_bound * 20))
 
 source "$(dirname "$0")/../support/xvfb.sh"
 in_own_network_namespace "$0" "$@"
@@ -123,11 +131,12 @@ end_with() {
 }
 
 for how in TERM INT esc; do
-  # Each picture takes a fifth of a second to open: the loading lasts about a minute.
-  start_game "/IMAGE/=200"
+  # Some two hundred pictures: with the default bound each takes a fifth of a second to open,
+  # and the loading lasts about a minute (half a minute in the second run).
+  start_game "/IMAGE/=$picture_wait"
   end_with "$how" "the window was just made"
 
-  start_game "/IMAGE/=100"
+  start_game "/IMAGE/=$((picture_wait / 2))"
   sleep 1
   [ -e "/proc/$game" ] || fail "the program ended by itself while loading"
   end_with "$how" "the pictures were loading"
