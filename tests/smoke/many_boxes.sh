@@ -16,7 +16,8 @@
 # slow). The only wall-clock check is the bound between a signal and the program's end, which
 # holds no loading: nothing more is loaded once a quit is asked for.
 set -u
-source "$(dirname "$0")/../support/xvfb.sh"
+# shellcheck source=../support/real_display.sh
+source "$(dirname "$0")/../support/real_display.sh"
 in_own_network_namespace "$0" "$@"
 build=$1
 push=$2
@@ -26,42 +27,21 @@ bound=240 # seconds that any one wait may take before the test gives up
 end_bound=120 # seconds from a signal to the end (a few in a sanitizer build, with its leak scan)
 boxes=15
 gaps=(0 0.2 0.5 1.0 1.5)
-work=$(mktemp -d)
-export SDL_AUDIODRIVER=dummy
+real_display_test many_boxes
 # The preloaded library comes before the sanitizer's runtime in a sanitizer build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-cleanup() {
-  [ -n "${game:-}" ] && kill -9 "$game" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "many_boxes: $*" >&2
-  [ -f "$work/game.log" ] && cat "$work/game.log" >&2
-  exit 1
-}
-xdo() { timeout 10 xdotool "$@" 2>/dev/null; }
 since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
-
-start_xvfb -nolisten unix
-if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
-  fail "another copy of the game is already running in this network namespace"
-fi
 
 # Three copies of the programs and their data: fifteen empty pictures (none the title shows), no
 # IMAGE folder, one empty picture.
 for copy in many none one; do
-  mkdir "$work/$copy"
-  cp "$build/skarden-360x600" "$work/$copy/" || fail "no program in $build"
-  cp -r "$build/IMAGE" "$build/SOUND" "$build/MIDI" "$work/$copy/" || fail "no data folders in $build"
+  copy_game "$work/$copy" skarden-360x600
 done
 emptied=$(find "$work/many/IMAGE" -maxdepth 1 -name '*.BMP' ! -name 'TITLE*' | sort | head -n $boxes)
 [ "$(echo "$emptied" | wc -l)" -eq $boxes ] || fail "fewer than $boxes pictures in the data"
 for picture in $emptied; do : >"$picture"; done
 rm -rf "$work/none/IMAGE"
-[ -f "$work/one/IMAGE/COIN1.BMP" ] || fail "IMAGE/COIN1.BMP is not in the data"
-: >"$work/one/IMAGE/COIN1.BMP"
+empty_picture "$work/one" COIN1.BMP
 
 # start_game <copy> [environment settings...]: starts that copy's windowed program; sets game. The
 # signals keep their default action in it, as when it is started from a terminal.
@@ -77,25 +57,16 @@ next_box() {
   local was=$1 deadline=$((SECONDS + bound))
   box=
   while [ -z "$box" ] || [ "$box" = "$was" ]; do
-    ended "where a box was due"
+    still_running "where a box was due"
     [ $SECONDS -lt $deadline ] || fail "no box captioned '$box_caption' showed"
     sleep 0.05
     box=$(find_window "$box_caption")
   done
 }
 
-# Fails when the program has ended, with its status; $1 says where.
-ended() {
-  kill -0 "$game" 2>/dev/null && return
-  wait "$game"
-  local status=$?
-  game=
-  fail "the program ended $1, with status $status"
-}
-
 # Waits for the game to end and checks status 0; fails on a box other than window $1 meanwhile.
 # Sets took to the seconds since the time $2.
-expect_end() {
+expect_quick_end() {
   local was=$1 sent=$2 shown round=0
   while kill -0 "$game" 2>/dev/null; do
     # Looking for a box takes a while; the end is looked for in between.
@@ -121,17 +92,11 @@ for ((i = 0; i < boxes; i++)); do
   next_box "$box"
   gap=${gaps[i % ${#gaps[@]}]}
   sleep "$gap"
-  deadline=$((SECONDS + bound))
-  until [ "$(xdo getwindowfocus)" = "$box" ]; do
-    ended "while box $((i + 1)) was up"
-    [ $SECONDS -lt $deadline ] || fail "box $((i + 1)) does not get the keyboard"
-    xdo windowfocus "$box"
-    sleep 0.05
-  done
+  focus "$box" "box $((i + 1))"
   xdo key Return || fail "box $((i + 1)): could not type Enter"
   deadline=$((SECONDS + bound))
   while [ "$(find_window "$box_caption")" = "$box" ]; do
-    ended "as box $((i + 1)) was answered"
+    still_running "as box $((i + 1)) was answered"
     [ $SECONDS -lt $deadline ] || fail "box $((i + 1)) stayed after Enter"
     sleep 0.05
   done
@@ -142,9 +107,8 @@ done
 # leave the last box's picture until the game draws over it).
 window=$(find_window "$caption")
 [ -n "$window" ] || fail "the game's window is not there after its boxes"
-read -r gx gy gw gh <<<"$(timeout 10 xwininfo -id "$window" | awk '
-  /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-  /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')"
+read -r gx gy gw gh <<<"$(geometry "$window")"
+[ -n "$gh" ] || fail "no geometry for the game's window"
 title_shown() {
   local b
   timeout 30 import -window root "$work/look.png" 2>/dev/null || return 1
@@ -153,19 +117,14 @@ title_shown() {
 }
 deadline=$((SECONDS + bound))
 until title_shown; do
-  ended "after its boxes"
+  still_running "after its boxes"
   [ $SECONDS -lt $deadline ] || fail "the title never showed after the boxes"
   [ -n "$(find_window "$box_caption")" ] && fail "a box more than the $boxes empty pictures showed"
   sleep 0.5
 done
-deadline=$((SECONDS + bound))
-until [ "$(xdo getwindowfocus)" = "$window" ]; do
-  [ $SECONDS -lt $deadline ] || fail "could not focus the game's window"
-  xdo windowfocus "$window"
-  sleep 0.1
-done
+focus "$window" "the game's window"
 xdo key Escape || fail "could not type Esc"
-expect_end "" "$EPOCHREALTIME"
+expect_quick_end "" "$EPOCHREALTIME"
 pushes=$(sed -n 's/^push_events: \([0-9]*\) events pushed$/\1/p' "$work/game.log")
 [ -n "$pushes" ] && [ "$pushes" -gt 0 ] || fail "no events were pushed from another thread"
 echo "many_boxes: $boxes boxes answered, $pushes events pushed meanwhile; Esc ended the program in $took s, status 0"
@@ -177,7 +136,7 @@ for copy in none one; do
     next_box ""
     sent=$EPOCHREALTIME
     kill -$signal "$game"
-    expect_end "$box" "$sent"
+    expect_quick_end "$box" "$sent"
     echo "many_boxes: $signal while the first box was up ($copy): ended $took s after it, status 0"
   done
 done

@@ -11,58 +11,20 @@ build=$1
 xwin=$2
 caption="VORNA SKARDEN SF SHOOTING VERSION2"
 bound=180 # seconds that any one wait may take before the test gives up
-source "$(dirname "$0")/../support/xvfb.sh"
+# shellcheck source=../support/real_display.sh
+source "$(dirname "$0")/../support/real_display.sh"
 in_own_network_namespace "$0" "$@"
-
-work=$(mktemp -d)
-export SDL_AUDIODRIVER=dummy
+real_display_test smoke
 # Every copy runs as when started by hand: a sanitizer build gets no leak suppressions from
 # outside, so a leak of a system library's that the build does not pass over ends it with an
 # error status.
 unset LSAN_OPTIONS
-cleanup() {
-  [ -n "${game:-}" ] && kill -9 "$game" 2>/dev/null
-  [ -n "${cover:-}" ] && kill "$cover" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "smoke: $*" >&2; exit 1; }
-
-# The server listens on the abstract socket only, so that it leaves the socket files in
-# /tmp/.X11-unix, shared by every network namespace, to other servers.
-start_xvfb -nolisten unix
-
-# Only one copy of the game runs per network namespace; another one would make ours end at once.
-if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
-  fail "another copy of the game is already running on this machine"
-fi
 
 # Starts the game and waits for its window to show; sets game and window.
 start_game() {
   "$build/skarden-360x600" >"$work/game.log" 2>&1 &
   game=$!
-  window=
-  local deadline=$((SECONDS + bound))
-  while [ -z "$window" ]; do
-    kill -0 "$game" 2>/dev/null || { cat "$work/game.log" >&2; fail "the program ended before its window showed"; }
-    [ $SECONDS -lt $deadline ] || fail "no window captioned '$caption'"
-    sleep 0.1
-    window=$(timeout 10 xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n 1)
-  done
-}
-
-# Waits for the game to end after $1 and checks its exit status.
-expect_end() {
-  local deadline=$((SECONDS + bound))
-  while kill -0 "$game" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "the program did not end after $1"
-    sleep 0.1
-  done
-  wait "$game"
-  local status=$?
-  game=
-  [ $status -eq 0 ] || { cat "$work/game.log" >&2; fail "the program ended with status $status after $1"; }
+  wait_for "its window showed" window_shown
 }
 
 start_game
@@ -94,14 +56,8 @@ wait "$cover" 2>/dev/null
 cover=
 
 # Esc typed on the keyboard while the game's window has the focus.
-# Asked again until the server reports it: no call here may wait without a bound.
-deadline=$((SECONDS + bound))
-until [ "$(timeout 10 xdotool getwindowfocus 2>/dev/null)" = "$window" ]; do
-  [ $SECONDS -lt $deadline ] || fail "could not focus the window"
-  timeout 10 xdotool windowfocus "$window" 2>/dev/null
-  sleep 0.2
-done
-timeout 10 xdotool key Escape || fail "could not type Esc"
+focus "$window" "the game's window"
+xdo key Escape || fail "could not type Esc"
 expect_end "Esc"
 
 start_game

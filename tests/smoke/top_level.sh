@@ -12,53 +12,16 @@
 set -u
 # In a network namespace of its own, where the second copy that raises a box finds the first
 # (the copies here run one after another).
-source "$(dirname "$0")/../support/xvfb.sh"
+# shellcheck source=../support/real_display.sh
+source "$(dirname "$0")/../support/real_display.sh"
 in_own_network_namespace "$0" "$@"
 build=$1
 xwin=$2
 caption="VORNA SKARDEN SF SHOOTING VERSION2"
 box_caption="エラー発生"
 bound=240 # seconds that any one wait may take before the test gives up
+real_display_test top_level
 
-work=$(mktemp -d)
-export SDL_AUDIODRIVER=dummy
-cleanup() {
-  [ -n "${game:-}" ] && kill -9 "$game" 2>/dev/null
-  [ -n "${cover:-}" ] && kill "$cover" 2>/dev/null
-  [ -n "${watcher:-}" ] && kill "$watcher" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "top_level: $*" >&2
-  [ -f "$work/game.log" ] && cat "$work/game.log" >&2
-  exit 1
-}
-xdo() { timeout 10 xdotool "$@" 2>/dev/null; }
-
-start_xvfb -nolisten unix
-if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
-  fail "another copy of the game is already running in this network namespace"
-fi
-
-# Waits (up to the bound) until the command holds, while the game runs.
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + bound))
-  until "$@"; do
-    kill -0 "$game" 2>/dev/null || fail "the program ended before $what"
-    [ $SECONDS -lt $deadline ] || fail "waited in vain for $what"
-    sleep 0.1
-  done
-}
-
-# The game's window, once shown (sets window).
-window_shown() {
-  window=$(xdo search --onlyvisible --name "^$caption\$" | head -n 1)
-  [ -n "$window" ]
-}
 # The title is up: the game's window (looked up anew: a window made again has a new id) shows
 # something other than black.
 title_shown() {
@@ -73,25 +36,9 @@ cover_mapped() { grep -q '^map 0x[0-9a-f]* cover$' "$work/watch.log"; }
 
 # Esc typed while the game's window has the focus; the program ends with status 0.
 end_with_esc() {
-  local deadline=$((SECONDS + bound))
-  until [ "$(xdo getwindowfocus)" = "$window" ]; do
-    [ $SECONDS -lt $deadline ] || fail "$1: could not focus the game's window"
-    xdo windowfocus "$window"
-    sleep 0.2
-  done
+  focus "$window" "the game's window ($1)"
   xdo key Escape || fail "$1: could not type Esc"
-  expect_end "$1" Esc
-}
-expect_end() {
-  local deadline=$((SECONDS + bound))
-  while kill -0 "$game" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "$1: the program did not end after $2"
-    sleep 0.2
-  done
-  wait "$game"
-  local status=$?
-  game=
-  [ $status -eq 0 ] || fail "$1: the program ended with status $status after $2"
+  expect_end "Esc ($1)"
 }
 
 # One window per program. The watcher sees every top-level window that the server makes. SDL
@@ -130,7 +77,7 @@ for program in skarden-360x600 skarden-360x480 skarden-640x480 skarden-800x600 s
   done
   kill "$cover" "$watcher"
   wait "$cover" "$watcher" 2>/dev/null
-  cover= watcher=
+  cover='' watcher=''
 
   # The counts, leaving out the marking window.
   marker=$(awk '$1 == "map" && $3 == "cover" && NF == 3 { print $2; exit }' "$work/watch.log")
@@ -153,11 +100,8 @@ done
 
 # The raised box. The program and its data, with one picture that cannot be read: its box stays
 # up.
-mkdir "$work/game"
-cp "$build/skarden-360x600" "$work/game/" || fail "no program in $build"
-cp -r "$build/IMAGE" "$build/SOUND" "$build/MIDI" "$work/game/" || fail "no data folders in $build"
-[ -f "$work/game/IMAGE/COIN1.BMP" ] || fail "IMAGE/COIN1.BMP is not in the data"
-: >"$work/game/IMAGE/COIN1.BMP"
+copy_game "$work/game" skarden-360x600
+empty_picture "$work/game" COIN1.BMP
 box_on_top() { timeout 10 "$xwin" ontop "$box_caption"; }
 cover_on_top() { timeout 10 "$xwin" ontop cover; }
 not_cover_on_top() { ! cover_on_top; }
@@ -180,5 +124,5 @@ kill "$cover"
 wait "$cover" 2>/dev/null
 cover=
 kill -TERM "$game"
-expect_end "with its box up" SIGTERM
+expect_end "SIGTERM with its box up"
 echo "top_level: ok"

@@ -12,7 +12,8 @@
 # Every wait has a generous bound (start-up under a sanitizer on a busy machine is slow); nothing
 # here is timed.
 set -u
-source "$(dirname "$0")/../support/xvfb.sh"
+# shellcheck source=../support/real_display.sh
+source "$(dirname "$0")/../support/real_display.sh"
 in_own_network_namespace "$0" "$@"
 build=$1
 slow=$2
@@ -20,44 +21,16 @@ shots=${3:-}
 caption="VORNA SKARDEN SF SHOOTING VERSION2"
 box_caption="エラー発生"
 bound=240
-work=$(mktemp -d)
-export SDL_AUDIODRIVER=dummy
-cleanup() {
-  [ -n "${game:-}" ] && kill -9 "$game" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "warning_box: $*" >&2
-  [ -f "$work/game.log" ] && cat "$work/game.log" >&2
-  exit 1
-}
-xdo() { timeout 10 xdotool "$@" 2>/dev/null; }
-
-start_xvfb -nolisten unix
-if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
-  fail "another copy of the game is already running in this network namespace"
-fi
+real_display_test warning_box
 
 # The programs and their data, with one picture that cannot be read.
-mkdir "$work/game"
-cp "$build/skarden-360x600" "$build/skarden-800x600" "$work/game/" || fail "no programs in $build"
-cp -r "$build/IMAGE" "$build/SOUND" "$build/MIDI" "$work/game/" || fail "no data folders in $build"
-[ -f "$work/game/IMAGE/COIN1.BMP" ] || fail "IMAGE/COIN1.BMP is not in the data"
-: >"$work/game/IMAGE/COIN1.BMP"
+copy_game "$work/game" skarden-360x600 skarden-800x600
+empty_picture "$work/game" COIN1.BMP
 # A soundfont that takes ten minutes to open (slow_open, preloaded into the program): the reading
 # thread waits in it for as long as the box is up. The preloaded library carries no sanitizer.
 ln -s /usr/share/sounds/sf2/FluidR3_GM.sf2 "$work/held.sf2"
 # The preloaded library comes before the sanitizer's runtime in a sanitizer build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-
-# Prints "x y width height" of window $1.
-geometry() {
-  timeout 10 xwininfo -id "$1" 2>/dev/null | awk '
-    /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-    /Width:/ {w = $NF} /Height:/ {h = $NF} END {if (w != "") print x, y, w, h}'
-}
 
 # Mean brightness (0 to 1) of the screen's rectangle x y width height as shown.
 brightness() {
@@ -76,7 +49,7 @@ run() {
     "$work/game/$program" >"$work/game.log" 2>&1 &
   game=$!
 
-  local box= deadline=$((SECONDS + bound))
+  local box='' deadline=$((SECONDS + bound))
   while [ -z "$box" ]; do
     kill -0 "$game" 2>/dev/null || fail "$name: the program ended before its box showed"
     [ $SECONDS -lt $deadline ] || fail "$name: no window captioned '$box_caption'"
@@ -140,12 +113,7 @@ run() {
     xdo mousemove $((bx + bw - 12 - 44)) $((by + bh - 22)) || fail "$name: could not move the pointer"
     xdo click 1 || fail "$name: could not click"
   else
-    deadline=$((SECONDS + bound))
-    until [ "$(xdo getwindowfocus)" = "$box" ]; do
-      [ $SECONDS -lt $deadline ] || fail "$name: the box does not have the keyboard"
-      xdo windowfocus "$box"
-      sleep 0.2
-    done
+    focus "$box" "the box ($name)"
     xdo key "$answer" || fail "$name: could not type $answer"
   fi
   deadline=$((SECONDS + bound))
@@ -169,22 +137,9 @@ run() {
   [ -n "$shots" ] && timeout 30 import -window root "$shots/title-$name.png"
 
   # Esc on the keyboard while the game's window has the focus ends it with status 0.
-  deadline=$((SECONDS + bound))
-  until [ "$(xdo getwindowfocus)" = "$window" ]; do
-    [ $SECONDS -lt $deadline ] || fail "$name: could not focus the game's window"
-    xdo windowfocus "$window"
-    sleep 0.2
-  done
+  focus "$window" "the game's window ($name)"
   xdo key Escape || fail "$name: could not type Esc"
-  deadline=$((SECONDS + bound))
-  while kill -0 "$game" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "$name: the program did not end after Esc"
-    sleep 0.2
-  done
-  wait "$game"
-  local status=$?
-  game=
-  [ $status -eq 0 ] || fail "$name: the program ended with status $status after Esc"
+  expect_end "Esc ($name)"
   echo "warning_box: $name: ok"
 }
 

@@ -25,25 +25,12 @@ end_bound=${3:-10} # seconds from the signal to the program's end
 # over, so that an end that waited for it could not pass.
 picture_wait=$((end_bound * 20))
 
-source "$(dirname "$0")/../support/xvfb.sh"
+# shellcheck source=../support/real_display.sh
+source "$(dirname "$0")/../support/real_display.sh"
 in_own_network_namespace "$0" "$@"
-
-work=$(mktemp -d)
-export SDL_AUDIODRIVER=dummy
+real_display_test startup
 # The preloaded library comes before the sanitizer's runtime in a sanitizer build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-cleanup() {
-  [ -n "${game:-}" ] && kill -9 "$game" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "startup: $*" >&2; exit 1; }
-
-start_xvfb -nolisten unix
-if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
-  fail "another copy of the game is already running in this network namespace"
-fi
 
 # Starts the game with the given SLOW_OPEN and waits for its window to show; sets game and window.
 # The signals keep their default action in the game, as when it is started from a terminal
@@ -51,14 +38,7 @@ fi
 start_game() {
   LD_PRELOAD="$slow" SLOW_OPEN="$1" AUDIO_OWNER=1 env --default-signal=INT,TERM "$build/skarden-360x600" >"$work/game.log" 2>&1 &
   game=$!
-  window=
-  local deadline=$((SECONDS + bound))
-  while [ -z "$window" ]; do
-    kill -0 "$game" 2>/dev/null || { cat "$work/game.log" >&2; fail "the program ended before its window showed"; }
-    [ $SECONDS -lt $deadline ] || fail "no window captioned '$caption'"
-    sleep 0.02
-    window=$(timeout 10 xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n 1)
-  done
+  wait_for "its window showed" window_shown
 }
 
 loader_running() { grep -qx soundfont /proc/"$game"/task/*/comm 2>/dev/null; }
@@ -67,18 +47,6 @@ title_shown() {
   level=$(timeout 10 import -window "$window" -format '%[fx:maxima]' info: 2>/dev/null) || return 1
   [ -n "$level" ] && [ "$level" != 0 ]
 }
-# Waits (up to the bound) until the command holds.
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + bound))
-  until "$@"; do
-    kill -0 "$game" 2>/dev/null || { cat "$work/game.log" >&2; fail "the program ended before $what"; }
-    [ $SECONDS -lt $deadline ] || fail "waited in vain for $what"
-    sleep 0.02
-  done
-}
-
 # A sanitizer build, once the program is done, scans its memory for leaks from a child process
 # that stops the program's threads (the program itself starts no child). That scan takes seconds
 # on a busy machine and is the sanitizer's work, not the program's: the end is timed up to it, and
@@ -88,17 +56,10 @@ leak_scan_started() { [ -n "$(pgrep -P "$game" 2>/dev/null)" ]; }
 # Sends TERM, INT or esc to the game, then checks that it ends in time with status 0 and no box.
 end_with() {
   local how=$1 phase=$2
-  if [ "$how" = esc ]; then
-    local deadline=$((SECONDS + bound))
-    until [ "$(timeout 10 xdotool getwindowfocus 2>/dev/null)" = "$window" ]; do
-      [ $SECONDS -lt $deadline ] || fail "could not focus the window ($phase)"
-      timeout 10 xdotool windowfocus "$window" 2>/dev/null
-      sleep 0.05
-    done
-  fi
+  [ "$how" = esc ] && focus "$window" "the game's window ($phase)"
   local sent=$EPOCHREALTIME
   if [ "$how" = esc ]; then
-    timeout 10 xdotool key Escape || fail "could not type Esc ($phase)"
+    xdo key Escape || fail "could not type Esc ($phase)"
   else
     kill -"$how" "$game"
   fi
@@ -118,15 +79,10 @@ end_with() {
   wait "$game"
   local status=$?
   game=
-  [ $status -eq 0 ] || { cat "$work/game.log" >&2; fail "$how while $phase: status $status"; }
-  if grep -q "エラー発生" "$work/game.log"; then
-    cat "$work/game.log" >&2
-    fail "$how while $phase: an error box was raised"
-  fi
-  if grep -q "on a thread other than the main one" "$work/game.log"; then
-    cat "$work/game.log" >&2
+  [ $status -eq 0 ] || fail "$how while $phase: status $status"
+  grep -q "エラー発生" "$work/game.log" && fail "$how while $phase: an error box was raised"
+  grep -q "on a thread other than the main one" "$work/game.log" &&
     fail "$how while $phase: SDL's audio was reached from another thread"
-  fi
   echo "startup: $how while $phase: ended ${ended} s after it, status 0"
 }
 
