@@ -105,10 +105,7 @@ Surface* CreatePrimarySurface(int w, int h, bool systemMemory) {
     SDL_RenderSetLogicalSize(renderer, w, h);
     vsyncSet = -1;
     vsyncNext = false;
-    // The window shows black until the first frame is presented.
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
+    sdl::PresentBlack(renderer);
     primarySurface = s;
     return s;
 }

@@ -35,12 +35,6 @@ void Emit(const Message& m) {
         detail::SendToWindow(m.message, m.wParam, m.lParam);
 }
 
-// Main thread only.
-Uint32 MessageEventType() {
-    sdl::StartMessageEvents();
-    return messageEventType.load(std::memory_order_relaxed);
-}
-
 // SDL keys whose virtual-key code is not their letter, digit or function-key number.
 struct KeyCode {
     SDL_Keycode sym;
@@ -239,7 +233,7 @@ void StartMessageEvents() {
 }
 
 void TranslateForDisabledOwner(const SDL_Event& e) {
-    MessageEventType();
+    StartMessageEvents();
     ownerDisabled = true;
     Translate(e);
     ownerDisabled = false;
@@ -268,7 +262,7 @@ namespace detail {
 void PumpEvents(bool wait) {
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return;
-    MessageEventType();
+    sdl::StartMessageEvents();
     sdl::PollInstanceRequests();
     const auto drain = [] {
         SDL_PumpEvents();

@@ -9,6 +9,8 @@ SDL_Window* MainWindow();
 // The main window's renderer, made with the window (made now if that failed); nullptr when none
 // can be made.
 SDL_Renderer* MainRenderer();
+// Shows the renderer's window black, until the first frame is presented.
+void PresentBlack(SDL_Renderer* renderer);
 // Keeps the cursor in the rectangle last asked for (or lets it go), as far as the window has focus.
 void ApplyCursorClip();
 // Makes sure SDL's video and event subsystems are up; false when no display can be opened.

@@ -44,6 +44,12 @@ SDL_Window* MainWindow() {
     return window;
 }
 
+void PresentBlack(SDL_Renderer* renderer) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+}
+
 SDL_Renderer* MainRenderer() {
     if (window && !renderer)
         renderer = MakeRenderer();
@@ -148,12 +154,9 @@ void ShowMainWindow() {
     everShown = true;
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
-    // Black from the first moment, until the first frame is presented.
-    if (renderer) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
-    }
+    // Black from the first moment.
+    if (renderer)
+        sdl::PresentBlack(renderer);
 }
 
 void DestroyMainWindow() {
