@@ -71,15 +71,8 @@ end_with() {
     sleep 0.01
   done
   ended=$(awk -v a="$sent" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')
-  local deadline=$((SECONDS + bound))
-  while kill -0 "$game" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "$how while $phase: the leak scan at the end did not finish"
-    sleep 0.05
-  done
-  wait "$game"
-  local status=$?
-  game=
-  [ $status -eq 0 ] || fail "$how while $phase: status $status"
+  # What is left is the leak scan, if any.
+  expect_end "$how while $phase"
   grep -q "エラー発生" "$work/game.log" && fail "$how while $phase: an error box was raised"
   grep -q "on a thread other than the main one" "$work/game.log" &&
     fail "$how while $phase: SDL's audio was reached from another thread"
