@@ -233,7 +233,6 @@ void StartMessageEvents() {
 }
 
 void TranslateForDisabledOwner(const SDL_Event& e) {
-    StartMessageEvents();
     ownerDisabled = true;
     Translate(e);
     ownerDisabled = false;
@@ -262,7 +261,6 @@ namespace detail {
 void PumpEvents(bool wait) {
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return;
-    sdl::StartMessageEvents();
     sdl::PollInstanceRequests();
     const auto drain = [] {
         SDL_PumpEvents();
