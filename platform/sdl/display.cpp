@@ -25,6 +25,13 @@ bool EnterFullScreen() {
 
 } // namespace
 
+namespace sdl {
+void RendererGoing() {
+    texture = nullptr; // freed with the renderer
+    renderer = nullptr;
+}
+} // namespace sdl
+
 namespace detail {
 bool SurfaceCreationAllowed() {
     return true;

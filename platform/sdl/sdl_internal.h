@@ -9,6 +9,9 @@ SDL_Window* MainWindow();
 // The main window's renderer, made with the window (made now if that failed); nullptr when none
 // can be made.
 SDL_Renderer* MainRenderer();
+// The main window's renderer is about to go, and the textures SDL frees with it: the display
+// lets go of its own, so that the primary surface, released later, frees nothing twice.
+void RendererGoing();
 // Shows the renderer's window black, until the first frame is presented.
 void PresentBlack(SDL_Renderer* renderer);
 // Keeps the cursor in the rectangle last asked for (or lets it go), as far as the window has focus.

@@ -163,6 +163,7 @@ void DestroyMainWindow() {
     if (!window)
         return;
     detail::SendToWindow(WM_DESTROY, 0, 0);
+    sdl::RendererGoing();
     if (renderer)
         SDL_DestroyRenderer(renderer);
     renderer = nullptr;

@@ -33,6 +33,35 @@ TEST(RealDisplayTest, TheWindowGoesFullScreenAtTheModeAndBackWhenItIsRestored) {
     plat::DestroyMainWindow();
 }
 
+// The window (and with it the renderer, and every texture SDL made for it) can go before the primary
+// surface is released: the screen is then invalid, and neither presenting nor releasing it hands
+// SDL a texture it has already freed.
+TEST(RealDisplayTest, ThePrimarySurfaceOutlivingTheWindowIsInvalidAndReleasesCleanly) {
+    qeSystem::ResetShellState();
+    ASSERT_TRUE(plat::OpenDisplay());
+    ASSERT_TRUE(plat::CreateMainWindow("display", 64, 48, false, &NoProc));
+    plat::Surface* primary = plat::CreatePrimarySurface(64, 48, false);
+    ASSERT_NE(primary, nullptr);
+    plat::Surface* back = plat::CreateSurface(64, 48, true);
+    ASSERT_NE(back, nullptr);
+    const plat::ScreenRect all{0, 0, 64, 48};
+    EXPECT_EQ(plat::Present(primary, back, all, all), plat::SurfaceOk);
+    plat::DestroyMainWindow();
+    EXPECT_EQ(plat::Present(primary, back, all, all), plat::SurfaceInvalid);
+    plat::ReleasePrimarySurface(primary);
+    plat::ReleaseSurface(back);
+    plat::CloseDisplay();
+    // A new window takes a new screen.
+    ASSERT_TRUE(plat::CreateMainWindow("display", 64, 48, false, &NoProc));
+    primary = plat::CreatePrimarySurface(64, 48, false);
+    ASSERT_NE(primary, nullptr);
+    back = plat::CreateSurface(64, 48, true);
+    EXPECT_EQ(plat::Present(primary, back, all, all), plat::SurfaceOk);
+    plat::ReleasePrimarySurface(primary);
+    plat::ReleaseSurface(back);
+    plat::DestroyMainWindow();
+}
+
 // With no display to be had, SDL falls back on a driver that shows nothing; the window then counts
 // as not made (the game ends instead of running unseen), unless that driver was asked for. Run in
 // a fresh process, since video can be set up only once per process here.
