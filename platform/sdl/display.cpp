@@ -17,18 +17,77 @@ bool outOfMode = false;     // stepped out of the mode for a message box; back a
 bool vsyncNext = false;     // the next present waits for the vertical blank
 Uint32 fullScreenFlags = SDL_WINDOW_FULLSCREEN;
 int vsyncSet = -1; // what the renderer was last told
+// What the window last showed: the part of the texture presented (none: black), and when.
+SDL_Rect shownArea{0, 0, 0, 0};
+Uint32 lastPresentTicks = 0;
+bool repaintWanted = false; // part of the window was uncovered since
+// A window uncovered while the game presents its frames gets the next frame; one that has shown no
+// new frame for this long is taken to be waiting (a warning box, the pause, an inactive full
+// screen) and gets its last picture again.
+constexpr Uint32 IdleMs = 100;
+
+int modeW = 0, modeH = 0; // the display mode set
 
 bool EnterFullScreen() {
     SDL_Window* window = sdl::MainWindow();
-    return window && SDL_SetWindowFullscreen(window, fullScreenFlags) == 0;
+    if (!window || SDL_SetWindowFullscreen(window, fullScreenFlags) != 0)
+        return false;
+    sdl::CoverDisplayWithoutManager(window);
+    return true;
+}
+
+void LeaveFullScreen() {
+    if (SDL_Window* window = sdl::MainWindow()) {
+        SDL_SetWindowFullscreen(window, 0);
+        sdl::CoverDisplayWithoutManager(window);
+    }
 }
 
 } // namespace
 
 namespace sdl {
+// SDL gives the desktop its own mode back when a full-screen window loses the keyboard, and asks
+// the window manager to minimise the window; the window takes the mode again as the manager shows
+// it. Where no manager runs, the window was never hidden and nothing brings the mode back: it is
+// taken again here, as the window gets the keyboard.
+void ReturnToDisplayMode() {
+    SDL_Window* window = sdl::MainWindow();
+    if (!window || !inDisplayMode || outOfMode || fullScreenFlags != SDL_WINDOW_FULLSCREEN)
+        return;
+    SDL_DisplayMode current;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &current) != 0 ||
+        (current.w == modeW && current.h == modeH))
+        return;
+    SDL_SetWindowFullscreen(window, 0);
+    EnterFullScreen();
+}
+
+void WindowExposed() {
+    repaintWanted = true;
+}
+
+void RepaintIfIdle() {
+    if (!repaintWanted || SDL_GetTicks() - lastPresentTicks < IdleMs)
+        return;
+    repaintWanted = false;
+    SDL_Renderer* target = renderer ? renderer : sdl::MainRenderer();
+    if (!target)
+        return;
+    if (!texture || shownArea.w <= 0) {
+        sdl::PresentBlack(target);
+        return;
+    }
+    SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
+    SDL_RenderClear(target);
+    SDL_RenderCopy(target, texture, &shownArea, &shownArea);
+    SDL_RenderPresent(target);
+}
+
 void RendererGoing() {
     texture = nullptr; // freed with the renderer
     renderer = nullptr;
+    repaintWanted = false;
 }
 } // namespace sdl
 
@@ -72,6 +131,8 @@ bool SetDisplayMode(int w, int h, int /*bitsPerPixel: the mode keeps the desktop
     // A display mode of exactly the screen size when the display has one (the list is sorted
     // best first); otherwise the display keeps its mode and the picture is scaled up to it.
     fullScreenFlags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    modeW = w;
+    modeH = h;
     const int modes = SDL_GetNumDisplayModes(display);
     for (int i = 0; i < modes; ++i) {
         SDL_DisplayMode mode;
@@ -89,8 +150,7 @@ bool SetDisplayMode(int w, int h, int /*bitsPerPixel: the mode keeps the desktop
 }
 
 void RestoreDisplayMode() {
-    if (SDL_Window* window = sdl::MainWindow())
-        SDL_SetWindowFullscreen(window, 0);
+    LeaveFullScreen();
     inDisplayMode = false;
     outOfMode = false;
 }
@@ -112,6 +172,7 @@ Surface* CreatePrimarySurface(int w, int h, bool systemMemory) {
     SDL_RenderSetLogicalSize(renderer, w, h);
     vsyncSet = -1;
     vsyncNext = false;
+    shownArea = SDL_Rect{0, 0, 0, 0};
     sdl::PresentBlack(renderer);
     primarySurface = s;
     return s;
@@ -179,13 +240,15 @@ SurfaceResult Present(Surface* primary, Surface* back, const ScreenRect& source,
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, &area, &area);
     SDL_RenderPresent(renderer);
+    shownArea = area;
+    lastPresentTicks = SDL_GetTicks();
+    repaintWanted = false;
     return SurfaceOk;
 }
 
 void FlipToGdi() {
     if (inDisplayMode && !outOfMode) {
-        if (SDL_Window* window = sdl::MainWindow())
-            SDL_SetWindowFullscreen(window, 0);
+        LeaveFullScreen();
         outOfMode = true;
     }
 }

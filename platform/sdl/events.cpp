@@ -180,11 +180,15 @@ void Translate(const SDL_Event& e) {
             Emit(Message{WM_MOVE, 0, MakeLParam(e.window.data1, e.window.data2)});
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            sdl::ReturnToDisplayMode();
             sdl::ApplyCursorClip();
             Emit(Message{WM_ACTIVATEAPP, 1, 0});
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             Emit(Message{WM_ACTIVATEAPP, 0, 0});
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            sdl::WindowExposed();
             break;
         case SDL_WINDOWEVENT_ENTER:
             Emit(Message{WM_SETCURSOR, 0, 0});
@@ -272,6 +276,7 @@ void PumpEvents(bool wait) {
             Translate(e);
     };
     drain();
+    sdl::RepaintIfIdle();
     // Waiting is polling with short sleeps, never SDL's own wait, which wakes a waiting loop by
     // sending an X event to a window it picked; a push from another thread can then race that
     // window's destruction (a warning box's), and the X error ends the program. The wait ends
@@ -280,6 +285,7 @@ void PumpEvents(bool wait) {
         SDL_Delay(sdl::WaitStepMs);
         sdl::PollInstanceRequests();
         drain();
+        sdl::RepaintIfIdle();
     }
 }
 } // namespace detail

@@ -12,6 +12,11 @@ SDL_Renderer* MainRenderer();
 // The main window's renderer is about to go, and the textures SDL frees with it: the display
 // lets go of its own, so that the primary surface, released later, frees nothing twice.
 void RendererGoing();
+// Part of the main window was uncovered: it shows the last picture presented again (black before
+// the first) once the game is seen to present no frames of its own, at the next RepaintIfIdle.
+void WindowExposed();
+// Called wherever the program waits on events (the main loop, its waits, a warning box's loop).
+void RepaintIfIdle();
 // Shows the renderer's window black, until the first frame is presented.
 void PresentBlack(SDL_Renderer* renderer);
 // Keeps the cursor in the rectangle last asked for (or lets it go), as far as the window has focus.
@@ -37,6 +42,13 @@ void PostInputFromAnyThread(const Message& m);
 void TranslateForDisabledOwner(const SDL_Event& e);
 // Called from the event pump: a second start asked this program to come to the front.
 void PollInstanceRequests();
+// A full-screen window, just taken into its display mode or out of it: where no window manager
+// takes windows to full screen (SDL asks one to), the window is put over the display's whole area
+// at its present mode by the program itself; elsewhere nothing changes.
+void CoverDisplayWithoutManager(SDL_Window* window);
+// The main window has the keyboard again: a full-screen window that lost its display mode with the
+// keyboard takes it back.
+void ReturnToDisplayMode();
 // Gives the window the program's icon; a window left without one is no error.
 void SetProgramIcon(SDL_Window* window);
 

@@ -283,6 +283,7 @@ BoxEnd RunWarningBox(const char* caption, const char* text,
     BoxEnd end = BoxEnd::Answered;
     for (bool done = false; !done;) {
         PollInstanceRequests();
+        RepaintIfIdle(); // the game's window, where another window uncovered it
         SDL_Event e;
         if (!NextEvent(e)) {
             SDL_Delay(WaitStepMs);
