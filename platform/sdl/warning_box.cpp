@@ -361,7 +361,11 @@ BoxEnd RunWarningBox(const char* caption, const char* text,
     SDL_DestroyWindow(box);
     DeleteFont(fontObject);
     SDL_ShowCursor(cursorWas);
-    if (ownerShown && appActive) {
+    // A box the player answered was the active window, whatever SDL reports: SDL holds focus
+    // changes back for a moment after a display mode change (a full-screen game steps out of its
+    // mode for the box), and a box answered within it would leave the game without the keyboard,
+    // waiting inactive where no window manager hands the keyboard back.
+    if (ownerShown && (appActive || end == BoxEnd::Answered)) {
         SDL_RaiseWindow(owner);
         SDL_SetWindowInputFocus(owner);
     }

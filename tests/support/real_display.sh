@@ -34,6 +34,53 @@ start_xvfb() {
   export DISPLAY=":$(head -n 1 "$work/display")"
 }
 
+# start_xorg: like start_xvfb, but a real X server (Xorg with its dummy video driver) that offers
+# the display modes a monitor does: 1024x768 (the desktop's), 800x600 and 640x480, and the ones the
+# driver adds of its own. Needs root; `xorg` is its process.
+start_xorg() {
+  cat >"$work/xorg.conf" <<'CONF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 16384
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 28.0-80.0
+  VertRefresh 48.0-75.0
+  Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
+  Modeline "800x600" 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
+  Modeline "640x480" 25.18 640 656 752 800 480 490 492 525 -hsync -vsync
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1024x768" "800x600" "640x480"
+    Virtual 1024 768
+  EndSubSection
+EndSection
+CONF
+  Xorg -config "$work/xorg.conf" -logfile "$work/xorg.log" -displayfd 3 -noreset -nolisten tcp \
+    -nolisten unix -novtswitch -sharevts "$@" 3>"$work/display" >"$work/xorg.out" 2>&1 &
+  xorg=$!
+  local deadline=$((SECONDS + bound))
+  until grep -q '^[0-9]' "$work/display" 2>/dev/null; do
+    kill -0 "$xorg" 2>/dev/null || { cat "$work/xorg.out" >&2; fail "Xorg did not start"; }
+    [ $SECONDS -lt $deadline ] || fail "Xorg gave no display number"
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
 # find_window <name>: the mapped top-level window whose UTF-8 name (_NET_WM_NAME, as xwininfo shows
 # it) is that name. The old WM_NAME that xdotool matches is in the program's locale, which is at
 # times plain C.
@@ -52,7 +99,8 @@ find_window() {
 # game window's). Sets `work`, a scratch folder removed at the end; the game runs without sound.
 # Defines fail, which says what failed (prefixed with the name) with the game's output, and xdo,
 # xdotool with a bound. Starts the X server and checks that no copy of the game runs already in
-# this network namespace. At the end it kills what `game`, `cover`, `watcher` and `xvfb` name.
+# this network namespace. At the end it kills what `game`, `cover`, `watcher`, `manager`, `xorg`
+# and `xvfb` name. real_display_test <name> xorg starts Xorg (start_xorg) in place of Xvfb.
 real_display_test() {
   test_name=$1
   work=$(mktemp -d)
@@ -60,7 +108,11 @@ real_display_test() {
   trap end_real_display_test EXIT
   # The server listens on the abstract socket only, so that it leaves the socket files in
   # /tmp/.X11-unix, shared by every network namespace, to other servers.
-  start_xvfb -nolisten unix
+  if [ "${2:-}" = xorg ]; then
+    start_xorg
+  else
+    start_xvfb -nolisten unix
+  fi
   # Only one copy of the game runs per network namespace; another one would make ours end at once.
   if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
     fail "another copy of the game is already running in this network namespace"
@@ -70,7 +122,12 @@ end_real_display_test() {
   [ -n "${game:-}" ] && kill -9 "$game" 2>/dev/null
   [ -n "${cover:-}" ] && kill "$cover" 2>/dev/null
   [ -n "${watcher:-}" ] && kill "$watcher" 2>/dev/null
+  [ -n "${manager:-}" ] && kill "$manager" 2>/dev/null
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  if [ -n "${xorg:-}" ]; then
+    kill "$xorg" 2>/dev/null
+    wait "$xorg" 2>/dev/null
+  fi
   rm -rf "$work"
 }
 fail() {

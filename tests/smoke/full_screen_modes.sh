@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# The full-screen programs on a real X server that offers several display modes (Xorg with its
+# dummy video driver: 1024x768, the desktop's, 800x600 and 640x480), with no window manager, as
+# in a kiosk or cabinet session started with xinit.
+# Each full-screen program, started with one picture emptied, shows a warning box at the desktop's
+# mode; answered with a typed Return, it takes its own mode, and the screen holds the whole
+# picture: the field centred with its top band lit, the sides black. The same after the game's
+# window loses the keyboard (the desktop's mode comes back) and gets it again. Esc ends it with
+# status 0 and the desktop's mode back. The mode also comes back after SIGTERM and SIGINT at the
+# title, and after SIGTERM while the start-up box is up. Last, the same program under a window
+# manager (openbox), which takes the window to full screen itself: the box above the game with the
+# keyboard, then the mode and the picture as before.
+#
+# Usage: full_screen_modes.sh <build dir> <xwin>
+# Needs root (Xorg); every wait has a generous bound, nothing here is timed.
+set -u
+# shellcheck source=../support/real_display.sh
+source "$(dirname "$0")/../support/real_display.sh"
+if [ "$(id -u)" -ne 0 ] || ! command -v Xorg >/dev/null; then
+  echo "full_screen_modes: needs root and Xorg (scripts/setup installs it); skipped"
+  exit 77
+fi
+in_own_network_namespace "$0" "$@"
+build=$1
+xwin=$2
+caption="VORNA SKARDEN SF SHOOTING VERSION2"
+box_caption="エラー発生"
+bound=240
+real_display_test full_screen_modes xorg
+desktop=1024x768
+
+# The display's current mode, as the server reports it.
+mode() { timeout 10 xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2; exit}'; }
+mode_is() { [ "$(mode)" = "$1" ]; }
+box_shown() {
+  box=$(find_window "$box_caption")
+  [ -n "$box" ]
+}
+cover_shown() {
+  cover_window=$(find_window cover)
+  [ -n "$cover_window" ]
+}
+
+# The screen as shown, from its top-left corner over <width>x<height> (the mode's size): the top
+# band of the field (the 360 columns in the middle, rows 0 to 59) and the columns left and right
+# of it. Sets band (mean brightness) and sides (brightest pixel, 0 to 1).
+read_screen() {
+  local w=${1%x*} h=${1#*x}
+  local x0=$(((w - 360) / 2))
+  timeout 30 import -window root "$work/root.png" 2>/dev/null || return 1
+  convert "$work/root.png" -crop "${w}x$h+0+0" +repage "$work/screen.png" || return 1
+  band=$(convert "$work/screen.png" -crop "360x60+$x0+0" +repage -colorspace Gray -format '%[fx:mean]' info:)
+  sides=$(convert "$work/screen.png" \( -clone 0 -crop "${x0}x$h+0+0" \) \
+    \( -clone 0 -crop "${x0}x$h+$((x0 + 360))+0" \) -delete 0 +append -colorspace Gray \
+    -format '%[fx:maxima]' info:)
+}
+# The picture fills <width>x<height> from the corner (the title's top band is never dark).
+picture_right() {
+  read_screen "$1" || return 1
+  awk -v b="$band" -v s="$sides" 'BEGIN { exit !(b > 0.02 && s == 0) }'
+}
+# Waits for the mode and the picture; fails with what was last seen.
+expect_picture() {
+  local what=$1 want=$2 deadline=$((SECONDS + bound))
+  until mode_is "$want" && picture_right "$want"; do
+    still_running "before $what"
+    [ $SECONDS -lt $deadline ] ||
+      fail "$what: mode $(mode), top band ${band:-?}, sides ${sides:-?} (want $want, band lit, sides 0)"
+    sleep 0.2
+  done
+  echo "full_screen_modes: $program, $what: mode $(mode), top band $band, sides $sides"
+}
+# The game ends and the desktop's mode is back.
+expect_desktop_after() {
+  expect_end "$1"
+  local deadline=$((SECONDS + bound))
+  until mode_is $desktop; do
+    [ $SECONDS -lt $deadline ] || fail "$program: the mode is $(mode) after $1"
+    sleep 0.1
+  done
+  echo "full_screen_modes: $program, after $1: mode $(mode)"
+}
+start() {
+  "$@" >"$work/game.log" 2>&1 &
+  game=$!
+}
+answer_box() {
+  wait_for "its warning box" box_shown
+  mode_is $desktop || fail "$program: the box shows at mode $(mode), not the desktop's"
+  focus "$box" "the box"
+  xdo key Return || fail "$program: could not type Return"
+}
+
+copy_game "$work/game" skarden-640x480 skarden-800x600 skarden-800x600-sys
+empty_picture "$work/game" COIN1.BMP
+
+for program in skarden-640x480 skarden-800x600 skarden-800x600-sys; do
+  want=${program#skarden-}
+  want=${want%-sys}
+  start "$work/game/$program"
+  answer_box
+  wait_for "its window" window_shown
+  expect_picture "after the box" "$want"
+
+  # Another window takes the keyboard: the desktop's mode comes back. Taken away again, the game's
+  # window gets the keyboard back, and its mode.
+  "$xwin" cover &
+  cover=$!
+  wait_for "the covering window" cover_shown
+  focus "$cover_window" "the covering window"
+  wait_for "the desktop's mode while inactive" mode_is $desktop
+  kill "$cover"
+  wait "$cover" 2>/dev/null
+  cover=
+  # Uncovered while it waits inactive, the window shows its last picture again.
+  wait_for "the last picture on the uncovered window" picture_right "$want"
+  echo "full_screen_modes: $program, inactive and uncovered: mode $(mode), top band $band, sides $sides"
+  focus "$window" "the game's window"
+  expect_picture "active again" "$want"
+
+  focus "$window" "the game's window"
+  xdo key Escape || fail "$program: could not type Esc"
+  expect_desktop_after Esc
+done
+
+# Signals at the title, and one while the start-up box is up.
+program=skarden-640x480
+for signal in TERM INT; do
+  start env --default-signal="$signal" "$build/$program"
+  wait_for "its window" window_shown
+  expect_picture "before SIG$signal" 640x480
+  kill -s "$signal" "$game"
+  expect_desktop_after "SIG$signal"
+done
+start env --default-signal=TERM "$work/game/$program"
+wait_for "its warning box" box_shown
+kill -s TERM "$game"
+expect_desktop_after "SIGTERM during start-up"
+
+# Under a window manager that takes windows to full screen itself.
+openbox >"$work/openbox.log" 2>&1 &
+manager=$!
+manager_runs() { timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+deadline=$((SECONDS + bound))
+until manager_runs; do
+  kill -0 "$manager" 2>/dev/null || fail "openbox ended: $(cat "$work/openbox.log")"
+  [ $SECONDS -lt $deadline ] || fail "openbox did not start"
+  sleep 0.1
+done
+start "$work/game/$program"
+wait_for "its warning box" box_shown
+box_on_top() { timeout 10 "$xwin" ontop "$box_caption"; }
+wait_for "the box above the game" box_on_top
+# Covered and uncovered while the box is up, the part of the game's window above it is black
+# again (no picture has been presented yet).
+read_top() {
+  timeout 30 import -window root "$work/root.png" 2>/dev/null &&
+    level=$(convert "$work/root.png" -crop 1024x200+0+0 +repage -colorspace Gray -format '%[fx:mean]' info:)
+}
+top_dark() { read_top && awk -v l="$level" 'BEGIN { exit !(l < 0.02) }'; }
+top_white() { read_top && awk -v l="$level" 'BEGIN { exit !(l > 0.9) }'; }
+wait_for "the screen above the box black" top_dark
+before=$level
+"$xwin" cover white &
+cover=$!
+wait_for "the white window over the game's" top_white
+covered=$level
+kill "$cover"
+wait "$cover" 2>/dev/null
+cover=
+wait_for "the uncovered part black again" top_dark
+echo "full_screen_modes: $program under openbox, box up: above the box before $before, covered $covered, uncovered $level"
+answer_box
+wait_for "its window" window_shown
+expect_picture "after the box, under openbox" 640x480
+focus "$window" "the game's window"
+xdo key Escape || fail "$program: could not type Esc"
+expect_desktop_after "Esc, under openbox"
