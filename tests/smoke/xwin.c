@@ -1,7 +1,10 @@
 /* What a window manager and a player would do to the game's window, for the smoke test.
      xwin close <title>   asks the window to close, as a close box does: a WM_DELETE_WINDOW message
-     xwin cover           maps a plain window over the whole screen and keeps it until killed
-     xwin ontop <title>   exit status 0 when the window is the topmost mapped window, 1 when not
+     xwin cover [<colour>]
+                          maps a plain window over the whole screen and keeps it until killed;
+                          black, or the X colour named (white, #ff8000, ...)
+     xwin ontop <title>   exit status 0 when the window is the topmost mapped window on the screen,
+                          1 when not
      xwin icon <title>    prints the size of each image of the window's icon (_NET_WM_ICON); exit
                           status 0 when there is one and each shows a picture: some pixels opaque,
                           some clear, not all of one colour
@@ -81,10 +84,19 @@ static int close_window(Display* d, const char* title) {
     return 0;
 }
 
-static int cover(Display* d) {
+static int cover(Display* d, const char* colour) {
     int s = DefaultScreen(d);
+    unsigned long pixel = BlackPixel(d, s);
+    if (colour) {
+        XColor exact, shown;
+        if (!XAllocNamedColor(d, DefaultColormap(d, s), colour, &shown, &exact)) {
+            fprintf(stderr, "xwin: no colour %s\n", colour);
+            return 2;
+        }
+        pixel = shown.pixel;
+    }
     Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, (unsigned)DisplayWidth(d, s),
-                                   (unsigned)DisplayHeight(d, s), 0, 0, BlackPixel(d, s));
+                                   (unsigned)DisplayHeight(d, s), 0, 0, pixel);
     XStoreName(d, w, "cover");
     XMapRaised(d, w);
     XFlush(d);
@@ -120,7 +132,9 @@ static int on_top(Display* d, const char* title) {
     Window top = 0; /* the children come bottom to top */
     for (unsigned int i = 0; i < n; ++i) {
         XWindowAttributes a;
-        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+        /* A window manager keeps windows of its own mapped off the screen; they cover nothing. */
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.x + a.width > 0 &&
+            a.y + a.height > 0 && a.x < WidthOfScreen(a.screen) && a.y < HeightOfScreen(a.screen))
             top = children[i];
     }
     if (children)
@@ -218,12 +232,12 @@ static int watch(Display* d) {
 }
 
 int main(int argc, char** argv) {
-    int ok =
-        (argc == 3 && (!strcmp(argv[1], "close") || !strcmp(argv[1], "ontop") || !strcmp(argv[1], "icon"))) ||
-        (argc == 2 && (!strcmp(argv[1], "cover") || !strcmp(argv[1], "watch")));
+    int ok = (argc == 3 && (!strcmp(argv[1], "close") || !strcmp(argv[1], "ontop") ||
+                            !strcmp(argv[1], "icon") || !strcmp(argv[1], "cover"))) ||
+             (argc == 2 && (!strcmp(argv[1], "cover") || !strcmp(argv[1], "watch")));
     if (!ok) {
-        fprintf(stderr, "usage: xwin close <title> | xwin cover | xwin ontop <title> | xwin icon <title> | "
-                        "xwin watch\n");
+        fprintf(stderr, "usage: xwin close <title> | xwin cover [<colour>] | xwin ontop <title> | "
+                        "xwin icon <title> | xwin watch\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -232,7 +246,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     XSetErrorHandler(ignore_error);
-    int status = !strcmp(argv[1], "cover")   ? cover(d)
+    int status = !strcmp(argv[1], "cover")   ? cover(d, argc == 3 ? argv[2] : NULL)
                  : !strcmp(argv[1], "watch") ? watch(d)
                  : !strcmp(argv[1], "close") ? close_window(d, argv[2])
                  : !strcmp(argv[1], "icon")  ? icon(d, argv[2])
