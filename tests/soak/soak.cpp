@@ -1,6 +1,7 @@
 // The soak: the whole game headless for an hour of frames with random keys from a fixed seed,
-// printing the memory every ten minutes of game time. Run it with scripts/soak; it is not a test
-// of the suite (it takes minutes) but a look at whether anything grows or breaks over a long run.
+// printing the memory once the game has started, every ten minutes of game time and after the
+// last frame. Run it with scripts/soak; it is not a test of the suite (it takes minutes) but a
+// look at whether anything grows or breaks over a long run.
 //
 // Keys are pressed and held at random, Esc excepted (it ends the program). To come through
 // continues and game overs within the hour, every stage entry leaves the ship three lives; the
@@ -71,6 +72,15 @@ const char* SceneName(int s) {
     }
 }
 
+// One row of the report: where the run is, and the memory now.
+void Report(long frame, int sceneNow, long stageEntries, long continuesShown, long continuesTaken,
+            long gameOvers, long endings) {
+    std::printf("%9ld %8ld %-8s %7ld %7ld %6ld %9ld %8ld %9ld %7ld %8ld\n", frame, frame / 3600,
+                SceneName(sceneNow), stageEntries, continuesShown, continuesTaken, gameOvers, endings,
+                Kilobytes("VmHWM"), Kilobytes("VmRSS"), long(mallinfo2().uordblks / 1024));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +110,11 @@ int main(int argc, char** argv) {
     std::printf("soak: %ld frames, seed %u, data from %s\n", frames, seed, dataDir);
     std::printf("%9s %8s %-8s %7s %7s %6s %9s %8s %9s %7s %8s\n", "frame", "minutes", "scene", "stages",
                 "prompts", "taken", "gameovers", "endings", "peak KiB", "now KiB", "heap KiB");
-    long peakAtFirstReport = -1;
+    // The first row is the started game, before any frame. The growth at the end is counted from
+    // it and, in a run of ten minutes or more, also from the ten-minute row, when play is warm.
+    Report(0, scene, 0, 0, 0, 0, 0);
+    const long peakAtStart = Kilobytes("VmHWM");
+    long peakAtTenMinutes = -1;
     while (framesRun < frames) {
         bool quit = false;
         while (headless::MessagesWaiting() && !quit)
@@ -156,22 +170,20 @@ int main(int argc, char** argv) {
         headless::ClearTextRuns();
         headless::ClearPassedToDefault();
 
-        if (framesRun % FramesPerReport == 0) {
-            long peak = Kilobytes("VmHWM");
-            if (peakAtFirstReport < 0)
-                peakAtFirstReport = peak;
-            std::printf("%9ld %8ld %-8s %7ld %7ld %6ld %9ld %8ld %9ld %7ld %8ld\n", framesRun,
-                        framesRun / 3600, SceneName(scene), stageEntries, continuesShown, continuesTaken,
-                        gameOvers, endings, peak, Kilobytes("VmRSS"), long(mallinfo2().uordblks / 1024));
-            std::fflush(stdout);
+        if (framesRun % FramesPerReport == 0 || framesRun == frames) {
+            if (framesRun == FramesPerReport)
+                peakAtTenMinutes = Kilobytes("VmHWM");
+            Report(framesRun, scene, stageEntries, continuesShown, continuesTaken, gameOvers, endings);
         }
     }
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("done: %ld frames in %ld passes; peak %ld KiB (%+ld KiB since the first report); "
-                "%ld message boxes; %.1f s of processor time\n",
-                framesRun, passes, Kilobytes("VmHWM"), Kilobytes("VmHWM") - peakAtFirstReport,
-                long(headless::MessageBoxes().size()),
+    const long peak = Kilobytes("VmHWM");
+    std::printf("done: %ld frames in %ld passes; peak %ld KiB (%+ld KiB since start-up", framesRun, passes,
+                peak, peak - peakAtStart);
+    if (peakAtTenMinutes >= 0)
+        std::printf(", %+ld KiB since minute 10", peak - peakAtTenMinutes);
+    std::printf("); %ld message boxes; %.1f s of processor time\n", long(headless::MessageBoxes().size()),
                 double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
     return 0;
