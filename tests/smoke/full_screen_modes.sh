@@ -7,7 +7,7 @@
 # picture: the field centred with its top band lit, the sides black. The same after the game's
 # window loses the keyboard (the desktop's mode comes back) and gets it again. Esc ends it with
 # status 0 and the desktop's mode back. The mode also comes back after SIGTERM and SIGINT at the
-# title, and after SIGTERM while the start-up box is up. Last, the same program under a window
+# title, after SIGTERM while the start-up box is up, and after Esc following a run of three boxes. Last, the same program under a window
 # manager (openbox), which takes the window to full screen itself: the box above the game with the
 # keyboard, then the mode and the picture as before.
 #
@@ -136,6 +136,24 @@ start env --default-signal=TERM "$work/game/$program"
 wait_for "its warning box" box_shown
 kill -s TERM "$game"
 expect_desktop_after "SIGTERM during start-up"
+
+# A run of boxes, each answered in turn: the game takes its mode after the last one.
+copy_game "$work/boxes" "$program"
+for picture in COIN1.BMP COIN2.BMP COINBK1.BMP; do
+  empty_picture "$work/boxes" "$picture"
+done
+# The box answered is gone (the next one, if any, is another window).
+box_gone() { [ "$(find_window "$box_caption")" != "$box" ]; }
+start "$work/boxes/$program"
+for picture in COIN1.BMP COIN2.BMP COINBK1.BMP; do
+  answer_box
+  wait_for "the box for $picture to close" box_gone
+done
+wait_for "its window" window_shown
+expect_picture "after three boxes" 640x480
+focus "$window" "the game's window"
+xdo key Escape || fail "$program: could not type Esc"
+expect_desktop_after "Esc, after three boxes"
 
 # Under a window manager that takes windows to full screen itself.
 openbox >"$work/openbox.log" 2>&1 &
