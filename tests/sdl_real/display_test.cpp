@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -59,6 +60,86 @@ TEST(RealDisplayTest, ThePrimarySurfaceOutlivingTheWindowIsInvalidAndReleasesCle
     EXPECT_EQ(plat::Present(primary, back, all, all), plat::SurfaceOk);
     plat::ReleasePrimarySurface(primary);
     plat::ReleaseSurface(back);
+    plat::DestroyMainWindow();
+}
+
+// Where another window uncovers part of the game's window, the window shows its last picture
+// again (black before the first) once the game presents no frames of its own; a game that is
+// presenting gets it with its next frame and nothing is presented in between. The software
+// renderer draws into the window's surface, so what is shown is read there, and the other
+// window's pixels are painted there.
+TEST(RealDisplayTest, AnUncoveredWindowShowsItsLastPictureOnceNoFrameComes) {
+    qeSystem::ResetShellState();
+    ASSERT_TRUE(plat::OpenDisplay());
+    ASSERT_TRUE(plat::CreateMainWindow("display", 64, 48, false, &NoProc));
+    plat::ShowMainWindow();
+    SDL_Window* window = plat::sdl::MainWindow();
+    plat::Surface* primary = plat::CreatePrimarySurface(64, 48, false);
+    ASSERT_NE(primary, nullptr);
+    plat::Surface* back = plat::CreateSurface(64, 48, true);
+    ASSERT_NE(back, nullptr);
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    ASSERT_NE(shown, nullptr);
+    const auto shownAt = [&](int x, int y) {
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_LockSurface(shown);
+        const auto* row = static_cast<const Uint8*>(shown->pixels) + ptrdiff_t(y) * shown->pitch;
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, row + x * shown->format->BytesPerPixel, shown->format->BytesPerPixel);
+        SDL_UnlockSurface(shown);
+        SDL_GetRGB(pixel, shown->format, &r, &g, &b);
+        return (Uint32(r) << 16) | (Uint32(g) << 8) | b;
+    };
+    const Uint32 white = 0xFFFFFF;
+    const auto coverAndUncover = [&] {
+        SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 255, 255, 255));
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;
+        e.window.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&e);
+    };
+    const auto takeMessages = [] {
+        Message m;
+        while (plat::PeekMessage(m)) {
+        }
+    };
+    const auto waitPastAFrame = [] { SDL_Delay(250); }; // no frame for longer than a game's pause
+
+    // Before the first frame: black.
+    coverAndUncover();
+    waitPastAFrame();
+    takeMessages();
+    EXPECT_EQ(shownAt(10, 10), 0u);
+
+    const plat::ScreenRect all{0, 0, 64, 48};
+    plat::FillRect(back, 0, 0, 64, 48, 0x00C08040);
+    ASSERT_EQ(plat::Present(primary, back, all, all), plat::SurfaceOk);
+    const Uint32 presented = SDL_GetTicks();
+    EXPECT_EQ(shownAt(10, 10), 0xC08040u);
+
+    // Uncovered just after a frame: the next frame repaints it; nothing before that.
+    coverAndUncover();
+    takeMessages();
+    if (SDL_GetTicks() - presented < 50) {
+        EXPECT_EQ(shownAt(10, 10), white) << "presented again between the game's frames";
+    }
+    plat::FillRect(back, 0, 0, 64, 48, 0x00204060);
+    ASSERT_EQ(plat::Present(primary, back, all, all), plat::SurfaceOk);
+    EXPECT_EQ(shownAt(10, 10), 0x204060u);
+    waitPastAFrame();
+    takeMessages();
+    EXPECT_EQ(shownAt(10, 10), 0x204060u) << "the frame is repainted once, by the game";
+
+    // Uncovered while no frame comes (a warning box, the pause): the last picture again.
+    coverAndUncover();
+    waitPastAFrame();
+    takeMessages();
+    EXPECT_EQ(shownAt(10, 10), 0x204060u);
+
+    plat::ReleasePrimarySurface(primary);
+    plat::ReleaseSurface(back);
+    plat::CloseDisplay();
     plat::DestroyMainWindow();
 }
 
