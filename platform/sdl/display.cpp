@@ -36,6 +36,14 @@ bool EnterFullScreen() {
     return true;
 }
 
+// Shows that part of the texture on black (the sides of a display larger than the screen).
+void ShowTexture(SDL_Renderer* target, const SDL_Rect& area) {
+    SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
+    SDL_RenderClear(target);
+    SDL_RenderCopy(target, texture, &area, &area);
+    SDL_RenderPresent(target);
+}
+
 void LeaveFullScreen() {
     if (SDL_Window* window = sdl::MainWindow()) {
         SDL_SetWindowFullscreen(window, 0);
@@ -78,10 +86,7 @@ void RepaintIfIdle() {
         sdl::PresentBlack(target);
         return;
     }
-    SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
-    SDL_RenderClear(target);
-    SDL_RenderCopy(target, texture, &shownArea, &shownArea);
-    SDL_RenderPresent(target);
+    ShowTexture(target, shownArea);
 }
 
 void RendererGoing() {
@@ -237,9 +242,7 @@ SurfaceResult Present(Surface* primary, Surface* back, const ScreenRect& source,
     SDL_Rect area{0, 0, w, h};
     const uint32_t* from = back->pixels + ptrdiff_t(source.top) * back->pitch + source.left;
     SDL_UpdateTexture(texture, &area, from, back->pitch * 4);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, &area, &area);
-    SDL_RenderPresent(renderer);
+    ShowTexture(renderer, area);
     shownArea = area;
     lastPresentTicks = SDL_GetTicks();
     repaintWanted = false;

@@ -25,10 +25,16 @@ in_own_network_namespace() {
 start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb=$!
+  await_display Xvfb "$xvfb" "$work/xvfb.log"
+}
+
+# await_display <server name> <process> <log>: waits (with the bound) until the server started
+# with -displayfd 3>"$work/display" has written its display number, and exports DISPLAY.
+await_display() {
   local deadline=$((SECONDS + bound))
   until grep -q '^[0-9]' "$work/display" 2>/dev/null; do
-    kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-    [ $SECONDS -lt $deadline ] || fail "Xvfb gave no display number"
+    kill -0 "$2" 2>/dev/null || { cat "$3" >&2; fail "$1 did not start"; }
+    [ $SECONDS -lt $deadline ] || fail "$1 gave no display number"
     sleep 0.1
   done
   export DISPLAY=":$(head -n 1 "$work/display")"
@@ -72,13 +78,7 @@ CONF
   Xorg -config "$work/xorg.conf" -logfile "$work/xorg.log" -displayfd 3 -noreset -nolisten tcp \
     -nolisten unix -novtswitch -sharevts "$@" 3>"$work/display" >"$work/xorg.out" 2>&1 &
   xorg=$!
-  local deadline=$((SECONDS + bound))
-  until grep -q '^[0-9]' "$work/display" 2>/dev/null; do
-    kill -0 "$xorg" 2>/dev/null || { cat "$work/xorg.out" >&2; fail "Xorg did not start"; }
-    [ $SECONDS -lt $deadline ] || fail "Xorg gave no display number"
-    sleep 0.1
-  done
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  await_display Xorg "$xorg" "$work/xorg.out"
 }
 
 # find_window <name>: the mapped top-level window whose UTF-8 name (_NET_WM_NAME, as xwininfo shows
