@@ -89,18 +89,30 @@ bool WriteIconHeader(const std::string& file, const std::string& lookDir) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const char* const usage = "usage: skarden-assetgen <output folder> [path filter]\n"
+                              "       skarden-assetgen --list\n"
+                              "       skarden-assetgen --icon <header> [folder for BMPs]\n";
     if (argc < 2) {
-        std::fprintf(stderr, "usage: skarden-assetgen <output dir/> [path filter]\n");
+        std::fputs(usage, stderr);
         return 2;
     }
-    if (std::string_view(argv[1]) == "--list") {
+    const std::string_view first = argv[1];
+    if (first == "--help" || first == "-h") {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (first.starts_with('-') && first != "--list" && first != "--icon") {
+        std::fprintf(stderr, "assetgen: unknown option %s\n%s", argv[1], usage);
+        return 2;
+    }
+    if (first == "--list") {
         for (const Job& job : PictureJobs()) {
             std::printf("%.*s %d %d\n", static_cast<int>(job.path.size()), job.path.data(), job.width,
                         job.height);
         }
         return 0;
     }
-    if (std::string_view(argv[1]) == "--icon") {
+    if (first == "--icon") {
         if (argc < 3) {
             std::fprintf(stderr, "usage: skarden-assetgen --icon <header> [folder for BMPs]\n");
             return 2;
@@ -118,7 +130,14 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
-    const std::string out = argv[1];
+    std::string out = argv[1]; // the folder, with or without its closing slash
+    if (out.empty()) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    if (out.back() != '/') {
+        out += '/';
+    }
     const std::string_view filter = argc > 2 ? argv[2] : "";
 
     std::vector<Job> jobs = PictureJobs();
