@@ -7,6 +7,9 @@
 
 #include <SDL_syswm.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace plat::sdl {
 namespace {
 
@@ -16,20 +19,29 @@ int IgnoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
-// The window whose id the property holds (one window id), or 0.
-Window WindowProperty(Display* display, Window of, Atom property) {
-    Atom type = 0;
+// The items of a window's property of that type, 32 bits each (at most `most`); none when the
+// window has no such property.
+std::vector<unsigned long> PropertyItems(Display* display, Window of, Atom property, Atom type, long most) {
+    Atom typeFound = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    Window found = 0;
-    if (XGetWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, of, property, 0, most, False, type, &typeFound, &format, &count, &after,
                            &data) == Success &&
-        data && type == XA_WINDOW && format == 32 && count == 1)
-        found = *reinterpret_cast<Window*>(data);
+        data && typeFound == type && format == 32) {
+        const auto* first = reinterpret_cast<const unsigned long*>(data); // Xlib hands 32-bit items as longs
+        items.assign(first, first + count);
+    }
     if (data)
         XFree(data);
-    return found;
+    return items;
+}
+
+// The window whose id the property holds (one window id), or 0.
+Window WindowProperty(Display* display, Window of, Atom property) {
+    const std::vector<unsigned long> items = PropertyItems(display, of, property, XA_WINDOW, 1);
+    return items.size() == 1 ? Window(items[0]) : 0;
 }
 
 // True when a window manager that follows the desktop conventions runs, and says that it takes
@@ -39,22 +51,10 @@ bool ManagerDoesFullScreen(Display* display, Window root) {
     const Window manager = WindowProperty(display, root, check);
     if (!manager || WindowProperty(display, manager, check) != manager)
         return false;
-    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool offered = false;
-    if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096, False,
-                           XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-        data && type == XA_ATOM && format == 32) {
-        const Atom* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !offered; ++i)
-            offered = atoms[i] == fullScreen;
-    }
-    if (data)
-        XFree(data);
-    return offered;
+    const std::vector<unsigned long> supported =
+        PropertyItems(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 4096);
+    return std::ranges::find(supported, XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)) !=
+           supported.end();
 }
 
 } // namespace

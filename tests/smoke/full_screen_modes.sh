@@ -23,8 +23,6 @@ fi
 in_own_network_namespace "$0" "$@"
 build=$1
 xwin=$2
-caption="VORNA SKARDEN SF SHOOTING VERSION2"
-box_caption="エラー発生"
 bound=240
 real_display_test full_screen_modes xorg
 desktop=1024x768

@@ -21,8 +21,6 @@ source "$(dirname "$0")/../support/real_display.sh"
 in_own_network_namespace "$0" "$@"
 build=$1
 push=$2
-caption="VORNA SKARDEN SF SHOOTING VERSION2"
-box_caption="エラー発生"
 bound=240 # seconds that any one wait may take before the test gives up
 end_bound=120 # seconds from a signal to the end (a few in a sanitizer build, with its leak scan)
 boxes=15

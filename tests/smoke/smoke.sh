@@ -9,7 +9,6 @@
 set -u
 build=$1
 xwin=$2
-caption="VORNA SKARDEN SF SHOOTING VERSION2"
 bound=180 # seconds that any one wait may take before the test gives up
 # shellcheck source=../support/real_display.sh
 source "$(dirname "$0")/../support/real_display.sh"

@@ -17,8 +17,6 @@ source "$(dirname "$0")/../support/real_display.sh"
 in_own_network_namespace "$0" "$@"
 build=$1
 xwin=$2
-caption="VORNA SKARDEN SF SHOOTING VERSION2"
-box_caption="エラー発生"
 bound=240 # seconds that any one wait may take before the test gives up
 real_display_test top_level
 

@@ -21,8 +21,6 @@ source "$(dirname "$0")/../support/real_display.sh"
 in_own_network_namespace "$0" "$@"
 build=$1
 xwin=$2
-caption="VORNA SKARDEN SF SHOOTING VERSION2"
-box_caption="エラー発生"
 bound=240 # seconds that any one wait may take before the test gives up
 # The repaint of an uncovered window is a few milliseconds' work: a minute is generous even under
 # a sanitizer on a busy machine, and a window that keeps the covering window's pixels fails after

@@ -18,8 +18,6 @@ in_own_network_namespace "$0" "$@"
 build=$1
 slow=$2
 shots=${3:-}
-caption="VORNA SKARDEN SF SHOOTING VERSION2"
-box_caption="エラー発生"
 bound=240
 real_display_test warning_box
 

@@ -18,7 +18,6 @@
 set -u
 build=$1
 slow=$2
-caption="VORNA SKARDEN SF SHOOTING VERSION2"
 bound=180 # seconds that any wait for the program to get somewhere may take before the test gives up
 end_bound=${3:-10} # seconds from the signal to the program's end
 # Milliseconds each picture takes to open: the pictures' loading outlasts the bound several times
@@ -73,7 +72,7 @@ end_with() {
   ended=$(awk -v a="$sent" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')
   # What is left is the leak scan, if any.
   expect_end "$how while $phase"
-  grep -q "エラー発生" "$work/game.log" && fail "$how while $phase: an error box was raised"
+  grep -qF "$box_caption" "$work/game.log" && fail "$how while $phase: an error box was raised"
   grep -q "on a thread other than the main one" "$work/game.log" &&
     fail "$how while $phase: SDL's audio was reached from another thread"
   echo "startup: $how while $phase: ended ${ended} s after it, status 0"

@@ -1,6 +1,10 @@
 # shellcheck shell=bash
 # Sourced by the tests of the real program on a real display.
 
+# The captions of the game's window and of its warning boxes.
+caption="VORNA SKARDEN SF SHOOTING VERSION2"
+box_caption="エラー発生"
+
 # in_own_network_namespace "$0" "$@": runs the calling test again (once) in a network namespace of
 # its own, as its first step. Its X server then listens only on an abstract socket, which no other
 # namespace sees, so servers of other tests on the machine can neither take its display number nor
@@ -95,12 +99,12 @@ find_window() {
 }
 
 # real_display_test <name>: the common start of a test of the real program on a real display, run
-# after in_own_network_namespace. Needs `bound` (seconds any one wait may take) and `caption` (the
-# game window's). Sets `work`, a scratch folder removed at the end; the game runs without sound.
-# Defines fail, which says what failed (prefixed with the name) with the game's output, and xdo,
-# xdotool with a bound. Starts the X server and checks that no copy of the game runs already in
-# this network namespace. At the end it kills what `game`, `cover`, `watcher`, `manager`, `xorg`
-# and `xvfb` name. real_display_test <name> xorg starts Xorg (start_xorg) in place of Xvfb.
+# after in_own_network_namespace. Needs `bound` (seconds any one wait may take). Sets `work`, a
+# scratch folder removed at the end; the game runs without sound. Defines fail, which says what
+# failed (prefixed with the name) with the game's output, and xdo, xdotool with a bound. Starts the
+# X server and checks that no copy of the game runs already in this network namespace. At the end
+# it kills what `game`, `cover`, `watcher`, `manager`, `xorg` and `xvfb` name.
+# real_display_test <name> xorg starts Xorg (start_xorg) in place of Xvfb.
 real_display_test() {
   test_name=$1
   work=$(mktemp -d)
