@@ -24,18 +24,20 @@
 
 namespace {
 
+// Made-up sprites of random pixels, of a bullet's, a ship's and a backdrop tile's size; each is
+// labelled "made-up WxH" and written to a scratch folder as "made-up-WxH.bmp".
 struct Sprite {
-    const char* name;
     int w, h;
     int x, y; // where both blits put it: inside the field, the tile straddling both edges
+    std::string label{};
     int slot = 0;
     SDL_Surface* sdl = nullptr;
 };
 
 Sprite sprites[] = {
-    {"IMAGE/BULLET.BMP", 20, 20, 300, 300},
-    {"IMAGE/SHIP.BMP", 60, 70, 400, 480},
-    {"IMAGE/BACK/TILE.BMP", 440, 480, 200, 60},
+    {20, 20, 300, 300},
+    {60, 70, 400, 480},
+    {440, 480, 200, 60},
 };
 SDL_Surface* sdlBack = nullptr;
 std::string dataDir;
@@ -152,9 +154,12 @@ void SetUpOnce() {
     SDL_SetClipRect(sdlBack, &field);
     uint32_t seed = 7;
     for (Sprite& s : sprites) {
+        const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
+        s.label = "made-up " + size;
+        const std::string file = "made-up-" + size + ".bmp";
         std::vector<uint32_t> px = MakePixels(s.w, s.h, seed++);
-        WriteBmp(dataDir + "/" + s.name, s.w, s.h, px);
-        s.slot = qeDraw::LoadObject(s.name, 1);
+        WriteBmp(dataDir + "/" + file, s.w, s.h, px);
+        s.slot = qeDraw::LoadObject(file.c_str(), 1);
         if (s.slot == 0)
             std::abort();
         s.sdl = SDL_CreateRGBSurfaceWithFormat(0, s.w, s.h, 32, SDL_PIXELFORMAT_RGB888);
@@ -190,7 +195,7 @@ void BM_DrawObject(benchmark::State& state) {
     const Sprite& s = sprites[state.range(0)];
     for (auto _ : state)
         qeDraw::DrawObject(s.x, s.y, s.slot, 0, 0, s.w, s.h);
-    state.SetLabel(s.name);
+    state.SetLabel(s.label);
     benchmark::ClobberMemory();
 }
 
@@ -202,7 +207,7 @@ void BM_SdlColorKeyBlit(benchmark::State& state) {
         SDL_Rect to{s.x, s.y, 0, 0};
         SDL_BlitSurface(s.sdl, &from, sdlBack, &to);
     }
-    state.SetLabel(s.name);
+    state.SetLabel(s.label);
     benchmark::ClobberMemory();
 }
 

@@ -39,9 +39,14 @@ bool endAsked = false;
 } // namespace
 
 int WinMain(const char* /*commandLine*/, int /*showCommand*/) {
-    if (!qeSystem::StartUp())
+    switch (qeSystem::StartUp()) {
+    case qeSystem::StartUpReady:
+        return qeSystem::RunMainLoop();
+    case qeSystem::StartUpNoWindow:
+        return ExitNoWindow;
+    default:
         return 0;
-    return qeSystem::RunMainLoop();
+    }
 }
 
 namespace qeSystem {
@@ -62,11 +67,11 @@ int StartUp() {
     char caption[64];
     std::snprintf(caption, sizeof caption, "%s", Caption);
     if (!CheckSingleInstance(caption))
-        return 0;
+        return StartUpHandedOver;
     if (!IsFullScreenLayout())
         fullScreen = 0;
     if (!plat::CreateMainWindow(caption, ScreenW, ScreenH, fullScreen != 0, &WindowProc))
-        return 0;
+        return StartUpNoWindow;
     mainWindow = 1;
     plat::ShowMainWindow();
     plat::SeedRandom(uint32_t(plat::CalendarSeconds()));
@@ -78,7 +83,7 @@ int StartUp() {
         loadingGame = false;
     }
     RestartFrameClock();
-    return 1;
+    return StartUpReady;
 }
 
 bool EndAskedDuringStartUp() {

@@ -65,7 +65,11 @@ struct GameTable {
     int pieceCount = 0;
 };
 
-// The program entry: start-up, then the main loop. Returns the exit status (0 in every case).
+// The program entry: start-up, then the main loop. Returns the exit status: 0 when the program
+// ran and was ended, or handed over to the copy already running; ExitNoWindow when it could not
+// run because no window could be made (no display answered, nothing to draw on), so that whatever
+// started it learns that it failed.
+constexpr int ExitNoWindow = 1;
 int WinMain(const char* commandLine, int showCommand);
 
 namespace qeSystem {
@@ -92,8 +96,10 @@ int FormatText_256(char* buffer, const char* format, ...) __attribute__((format(
 int FormatText_32(char* buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Start-up: shell reset, single-instance check, window, random seed, input method off,
-// the game's asset loader and the frame clock. 1 when the main loop may run; 0 when the program
-// ends at once (another copy holds the lock, or there is no window).
+// the game's asset loader and the frame clock. StartUpReady when the main loop may run; otherwise
+// the program ends at once, because another copy holds the lock (and was asked to come to the
+// front) or because no window could be made.
+enum StartUpResult { StartUpHandedOver = 0, StartUpReady = 1, StartUpNoWindow = 2 };
 int StartUp();
 // True while the game's assets load once the player or the system has asked the program to end: a
 // close request (closing the window, SIGINT, SIGTERM) or the game's quit key waits in the queue.

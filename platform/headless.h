@@ -41,6 +41,8 @@ void SetCursorPos(int x, int y);
 // Whether the program's next peek finds a message (input, posted or quit).
 bool MessagesWaiting();
 void SetDesktopSize(int w, int h);
+// No display answers: the program's window cannot be made.
+void SetNoDisplay(bool none);
 
 const WindowRecord& Window();
 int CursorShowCounter();

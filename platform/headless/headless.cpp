@@ -22,6 +22,7 @@ struct State {
     uint32_t sleptMs = 0;
     int cursorX = 0, cursorY = 0;
     int desktopW = 1280, desktopH = 1024;
+    bool noDisplay = false;
     int cursorCounter = 0;
     bool cursorClipped = false;
     bool imeEnabled = true;
@@ -117,6 +118,9 @@ void ClearPassedToDefault() {
 void SetPumpHook(void (*hook)()) {
     S().pumpHook = hook;
 }
+void SetNoDisplay(bool none) {
+    S().noDisplay = none;
+}
 void SetLockHeldElsewhere(bool held) {
     S().lockElsewhere = held;
 }
@@ -142,6 +146,8 @@ void PumpEvents(bool) {
 } // namespace detail
 
 bool CreateMainWindow(const char* caption, int w, int h, bool fullScreen, WindowProcFn proc) {
+    if (S().noDisplay)
+        return false;
     auto& win = S().window;
     win = headless::WindowRecord{};
     win.exists = true;

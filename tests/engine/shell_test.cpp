@@ -67,6 +67,16 @@ TEST_F(ShellTest, SecondInstanceEndsAtOnceAndRaisesTheFirst) {
     EXPECT_EQ(fakeGame.loadAssetsCalls, 0);
 }
 
+TEST_F(ShellTest, WithoutAWindowTheProgramEndsAtOnceWithAFailureStatus) {
+    headless::SetNoDisplay(true);
+    const int status = WinMain("", 1);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(status, ExitNoWindow);
+    EXPECT_FALSE(headless::Window().exists);
+    EXPECT_EQ(fakeGame.loadAssetsCalls, 0);
+    EXPECT_EQ(headless::ActivateRequests(), 0);
+}
+
 TEST_F(ShellTest, FirstPassAfterStartUpRaisesFirstFrameForThatPassOnly) {
     StartUp();
     headless::AdvanceMs(500); // loading took longer than a period: the first pass is due

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     // The program's own start, then the soak's seed in place of the clock's.
     qeSystem::InitTiming();
     RegisterGame();
-    if (!qeSystem::StartUp())
+    if (qeSystem::StartUp() != qeSystem::StartUpReady)
         return 1;
     plat::SeedRandom(seed);
     if (!headless::MessageBoxes().empty()) {

@@ -2,7 +2,8 @@
 # Ends the real program with SIGTERM, SIGINT and Esc in each phase of its start-up (the window just
 # made, the pictures loading, the soundfont loading while the title runs, the title running with
 # the soundfont read) and checks that it ends with status 0, promptly, and without an error box.
-# Then starts it with no display it can use and checks status 0 and the line that says why.
+# Then starts it with no display it can use (DISPLAY not set, or naming no server, or an unknown
+# video driver asked for) and checks status 1 and the line that says why.
 #
 # The phases are made long without timing anything: slow_open.so, preloaded into the program,
 # makes each picture (or the soundfont) slow to open, as a slow disk would. The only wall-clock
@@ -101,15 +102,25 @@ for how in TERM INT esc; do
   end_with "$how" "the title was running"
 done
 
-# No display that can be used: status 0 and one line that says why.
+# No display that can be used: the program could not run, so it ends with status 1 (so that
+# whatever started it learns so) and one line that says why. No Wayland display either, in
+# case the test runs on a desktop that has one. The bound only keeps a program that did find
+# something to show on from holding up the test; the line is what tells that it did not.
 unused=900
 while [ -e "/tmp/.X11-unix/X$unused" ]; do unused=$((unused + 1)); done
-for setting in "DISPLAY=:$unused" "SDL_VIDEODRIVER=nonsense"; do
-  env "$setting" "$build/skarden-360x600" >"$work/none.log" 2>&1
+while IFS='|' read -r what setting; do
+  # shellcheck disable=SC2086 # the setting is env's arguments
+  timeout "$bound" env -u WAYLAND_DISPLAY $setting XDG_RUNTIME_DIR="$work/no-runtime-dir" \
+    "$build/skarden-360x600" </dev/null >"$work/none.log" 2>&1
   status=$?
-  [ $status -eq 0 ] || { cat "$work/none.log" >&2; fail "with $setting: status $status"; }
   grep -q "^skarden-360x600: no window could be made: ." "$work/none.log" ||
-    { cat "$work/none.log" >&2; fail "with $setting: no line saying why no window could be made"; }
-  echo "startup: with $setting: $(grep '^skarden-360x600:' "$work/none.log")"
-done
+    { cat "$work/none.log" >&2; fail "with $what: no line saying why no window could be made"; }
+  # Status 1 exactly: a sanitizer build that finds a fault at the end ends with another one.
+  [ $status -eq 1 ] || { cat "$work/none.log" >&2; fail "with $what: status $status, not 1"; }
+  echo "startup: with $what: status $status, $(grep '^skarden-360x600:' "$work/none.log")"
+done <<CASES
+DISPLAY not set|-u DISPLAY
+DISPLAY=:$unused (no server)|DISPLAY=:$unused
+SDL_VIDEODRIVER=nonsense|SDL_VIDEODRIVER=nonsense
+CASES
 echo "startup: ok"

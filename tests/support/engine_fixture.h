@@ -37,7 +37,7 @@ inline void ResetEngineForTest() {
 
 // Starts the program through its own start-up (window, seed, asset loading), without its loop.
 inline void StartGameForTest() {
-    ASSERT_EQ(qeSystem::StartUp(), 1);
+    ASSERT_EQ(qeSystem::StartUp(), qeSystem::StartUpReady);
 }
 
 // What the window procedure did with one message: its result, and whether it passed the message
