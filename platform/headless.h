@@ -62,7 +62,7 @@ void ClearPassedToDefault();
 // can act between passes of a loop it does not drive itself.
 void SetPumpHook(void (*hook)());
 
-// Single-instance lock.
+// Single-instance lock: held elsewhere is a copy of the same user on the same display.
 void SetLockHeldElsewhere(bool held);
 bool LockHeld();
 int ActivateRequests();

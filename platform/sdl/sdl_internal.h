@@ -3,6 +3,9 @@
 #include "platform/messages.h"
 #include <SDL.h>
 
+#include <string>
+#include <sys/types.h>
+
 namespace plat::sdl {
 
 SDL_Window* MainWindow();
@@ -42,6 +45,15 @@ void PostInputFromAnyThread(const Message& m);
 void TranslateForDisabledOwner(const SDL_Event& e);
 // Called from the event pump: a second start asked this program to come to the front.
 void PollInstanceRequests();
+// Takes the requests of second starts waiting on the single-instance lock; true when one came from
+// this program's user (those of other users are dropped).
+bool TakeInstanceRequests();
+// The name of the single-instance lock in the abstract socket namespace: the lock name, the user
+// and the desktop of the X display (DISPLAY; null or empty for none), at most the namespace's room.
+std::string InstanceLockAddress(const char* name, uid_t user, const char* display);
+// The desktop of an X display, the same for every way of writing it: ":0", ":0.1", "unix:0" and
+// "unix/:0" are ":0"; "host:0.0" is "host:0". Empty for none.
+std::string DesktopDisplay(const char* display);
 // A full-screen window, just taken into its display mode or out of it: where no window manager
 // takes windows to full screen (SDL asks one to), the window is put over the display's whole area
 // at its present mode by the program itself; elsewhere nothing changes.

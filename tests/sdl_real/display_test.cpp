@@ -91,8 +91,12 @@ TEST(RealDisplayTest, AnUncoveredWindowShowsItsLastPictureOnceNoFrameComes) {
         return (Uint32(r) << 16) | (Uint32(g) << 8) | b;
     };
     const Uint32 white = 0xFFFFFF;
+    // Puts a colour straight into what the window shows, where only a repaint would change it.
+    const auto paintShown = [&](Uint8 r, Uint8 g, Uint8 b) {
+        SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, r, g, b));
+    };
     const auto coverAndUncover = [&] {
-        SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 255, 255, 255));
+        paintShown(255, 255, 255);
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.event = SDL_WINDOWEVENT_EXPOSED;
@@ -112,24 +116,33 @@ TEST(RealDisplayTest, AnUncoveredWindowShowsItsLastPictureOnceNoFrameComes) {
     takeMessages();
     EXPECT_EQ(shownAt(10, 10), 0u);
 
+    // Uncovered just after a frame: the next frame repaints it; nothing before that. Seen where
+    // the messages are taken well within the idle time after the frame (tried again where the
+    // machine was too busy for that).
     const plat::ScreenRect all{0, 0, 64, 48};
-    plat::FillRect(back, 0, 0, 64, 48, 0x00C08040);
-    ASSERT_EQ(plat::Present(primary, back, all, all), plat::SurfaceOk);
-    const Uint32 presented = SDL_GetTicks();
-    EXPECT_EQ(shownAt(10, 10), 0xC08040u);
-
-    // Uncovered just after a frame: the next frame repaints it; nothing before that.
-    coverAndUncover();
-    takeMessages();
-    if (SDL_GetTicks() - presented < 50) {
-        EXPECT_EQ(shownAt(10, 10), white) << "presented again between the game's frames";
+    bool seenBetweenFrames = false;
+    for (int tries = 0; tries < 20 && !seenBetweenFrames; ++tries) {
+        plat::FillRect(back, 0, 0, 64, 48, 0x00C08040);
+        ASSERT_EQ(plat::Present(primary, back, all, all), plat::SurfaceOk);
+        const Uint32 presented = SDL_GetTicks();
+        EXPECT_EQ(shownAt(10, 10), 0xC08040u);
+        coverAndUncover();
+        takeMessages();
+        if (SDL_GetTicks() - presented < 50) {
+            seenBetweenFrames = true;
+            EXPECT_EQ(shownAt(10, 10), white) << "presented again between the game's frames";
+        }
     }
+    EXPECT_TRUE(seenBetweenFrames) << "the messages were never taken soon after a frame";
     plat::FillRect(back, 0, 0, 64, 48, 0x00204060);
     ASSERT_EQ(plat::Present(primary, back, all, all), plat::SurfaceOk);
     EXPECT_EQ(shownAt(10, 10), 0x204060u);
+    // The game's frame was the repaint: once frames stop, nothing repaints the window again. A
+    // colour put into the window after the frame, which any repaint would paint over, stays.
+    paintShown(0x10, 0x30, 0x50);
     waitPastAFrame();
     takeMessages();
-    EXPECT_EQ(shownAt(10, 10), 0x204060u) << "the frame is repainted once, by the game";
+    EXPECT_EQ(shownAt(10, 10), 0x103050u) << "the frame is repainted once, by the game";
 
     // Uncovered while no frame comes (a warning box, the pause): the last picture again.
     coverAndUncover();

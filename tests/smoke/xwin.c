@@ -5,6 +5,7 @@
                           black, or the X colour named (white, #ff8000, ...)
      xwin ontop <title>   exit status 0 when the window is the topmost mapped window on the screen,
                           1 when not
+     xwin top             prints the id (in decimal) of the topmost mapped window on the screen
      xwin icon <title>    prints the size of each image of the window's icon (_NET_WM_ICON); exit
                           status 0 when there is one and each shows a picture: some pixels opaque,
                           some clear, not all of one colour
@@ -120,15 +121,12 @@ static Window top_level(Display* d, Window w) {
     }
 }
 
-static int on_top(Display* d, const char* title) {
-    Window w = find(d, DefaultRootWindow(d), title);
-    if (!w)
-        return 1;
-    w = top_level(d, w);
+/* The topmost top-level window that shows on the screen; 0 when none. */
+static Window topmost(Display* d) {
     Window root, parent, *children = NULL;
     unsigned int n = 0;
     if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n))
-        return 1;
+        return 0;
     Window top = 0; /* the children come bottom to top */
     for (unsigned int i = 0; i < n; ++i) {
         XWindowAttributes a;
@@ -139,7 +137,20 @@ static int on_top(Display* d, const char* title) {
     }
     if (children)
         XFree(children);
-    return top == w ? 0 : 1;
+    return top;
+}
+
+static int on_top(Display* d, const char* title) {
+    Window w = find(d, DefaultRootWindow(d), title);
+    return w && topmost(d) == top_level(d, w) ? 0 : 1;
+}
+
+static int print_top(Display* d) {
+    Window top = topmost(d);
+    if (!top)
+        return 1;
+    printf("%lu\n", top);
+    return 0;
 }
 
 static int icon(Display* d, const char* title) {
@@ -232,12 +243,13 @@ static int watch(Display* d) {
 }
 
 int main(int argc, char** argv) {
-    int ok = (argc == 3 && (!strcmp(argv[1], "close") || !strcmp(argv[1], "ontop") ||
-                            !strcmp(argv[1], "icon") || !strcmp(argv[1], "cover"))) ||
-             (argc == 2 && (!strcmp(argv[1], "cover") || !strcmp(argv[1], "watch")));
+    int ok =
+        (argc == 3 && (!strcmp(argv[1], "close") || !strcmp(argv[1], "ontop") || !strcmp(argv[1], "icon") ||
+                       !strcmp(argv[1], "cover"))) ||
+        (argc == 2 && (!strcmp(argv[1], "cover") || !strcmp(argv[1], "watch") || !strcmp(argv[1], "top")));
     if (!ok) {
         fprintf(stderr, "usage: xwin close <title> | xwin cover [<colour>] | xwin ontop <title> | "
-                        "xwin icon <title> | xwin watch\n");
+                        "xwin top | xwin icon <title> | xwin watch\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -250,6 +262,7 @@ int main(int argc, char** argv) {
                  : !strcmp(argv[1], "watch") ? watch(d)
                  : !strcmp(argv[1], "close") ? close_window(d, argv[2])
                  : !strcmp(argv[1], "icon")  ? icon(d, argv[2])
+                 : !strcmp(argv[1], "top")   ? print_top(d)
                                              : on_top(d, argv[2]);
     XCloseDisplay(d);
     return status;

@@ -9,9 +9,7 @@ box_caption="エラー発生"
 # its own, as its first step. Its X server then listens only on an abstract socket, which no other
 # namespace sees, so servers of other tests on the machine can neither take its display number nor
 # be taken by it (the socket files in /tmp/.X11-unix are shared by every namespace, and a server
-# replaces a file left by another one of the same number); and the copies of the game it starts
-# hold a single-instance lock (a name in the abstract socket space, too) that no copy elsewhere on
-# the machine holds.
+# replaces a file left by another one of the same number).
 in_own_network_namespace() {
   [ -n "${SKARDEN_TEST_IN_NAMESPACE:-}" ] && return
   if unshare -n true 2>/dev/null; then
@@ -32,16 +30,31 @@ start_xvfb() {
   await_display Xvfb "$xvfb" "$work/xvfb.log"
 }
 
-# await_display <server name> <process> <log>: waits (with the bound) until the server started
-# with -displayfd 3>"$work/display" has written its display number, and exports DISPLAY.
+# start_second_xvfb: for a test on two displays, another server like the one start_xvfb starts
+# (after it), listening on the abstract socket only. Sets `second_display` (its DISPLAY) and
+# `xvfb2` (its process), and leaves DISPLAY as it was.
+start_second_xvfb() {
+  local first=$DISPLAY
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix -noreset 3>"$work/display2" \
+    >"$work/xvfb2.log" 2>&1 &
+  xvfb2=$!
+  await_display Xvfb "$xvfb2" "$work/xvfb2.log" "$work/display2"
+  second_display=$DISPLAY
+  export DISPLAY=$first
+}
+
+# await_display <server name> <process> <log> [<file>]: waits (with the bound) until the server
+# started with -displayfd 3>"$work/display" (or that file) has written its display number, and
+# exports DISPLAY.
 await_display() {
+  local file=${4:-$work/display}
   local deadline=$((SECONDS + bound))
-  until grep -q '^[0-9]' "$work/display" 2>/dev/null; do
+  until grep -q '^[0-9]' "$file" 2>/dev/null; do
     kill -0 "$2" 2>/dev/null || { cat "$3" >&2; fail "$1 did not start"; }
     [ $SECONDS -lt $deadline ] || fail "$1 gave no display number"
     sleep 0.1
   done
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY=":$(head -n 1 "$file")"
 }
 
 # start_xorg: like start_xvfb, but a real X server (Xorg with its dummy video driver) that offers
@@ -102,8 +115,9 @@ find_window() {
 # after in_own_network_namespace. Needs `bound` (seconds any one wait may take). Sets `work`, a
 # scratch folder removed at the end; the game runs without sound. Defines fail, which says what
 # failed (prefixed with the name) with the game's output, and xdo, xdotool with a bound. Starts the
-# X server and checks that no copy of the game runs already in this network namespace. At the end
-# it kills what `game`, `cover`, `watcher`, `manager`, `xorg` and `xvfb` name.
+# X server (a copy of the game elsewhere holds another display's single-instance lock). At the end
+# it kills what `game`, `second_game`, `cover`, `watcher`, `manager`, `xorg`, `xvfb` and `xvfb2`
+# name.
 # real_display_test <name> xorg starts Xorg (start_xorg) in place of Xvfb.
 real_display_test() {
   test_name=$1
@@ -117,17 +131,15 @@ real_display_test() {
   else
     start_xvfb -nolisten unix
   fi
-  # Only one copy of the game runs per network namespace; another one would make ours end at once.
-  if grep -q "@$caption:QeMutex" /proc/net/unix 2>/dev/null; then
-    fail "another copy of the game is already running in this network namespace"
-  fi
 }
 end_real_display_test() {
   [ -n "${game:-}" ] && kill -9 "$game" 2>/dev/null
+  [ -n "${second_game:-}" ] && kill -9 "$second_game" 2>/dev/null
   [ -n "${cover:-}" ] && kill "$cover" 2>/dev/null
   [ -n "${watcher:-}" ] && kill "$watcher" 2>/dev/null
   [ -n "${manager:-}" ] && kill "$manager" 2>/dev/null
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  [ -n "${xvfb2:-}" ] && kill "$xvfb2" 2>/dev/null
   if [ -n "${xorg:-}" ]; then
     kill "$xorg" 2>/dev/null
     wait "$xorg" 2>/dev/null
