@@ -57,16 +57,22 @@ namespace sdl {
 // SDL gives the desktop its own mode back when a full-screen window loses the keyboard, and asks
 // the window manager to minimise the window; the window takes the mode again as the manager shows
 // it. Where no manager runs, the window was never hidden and nothing brings the mode back: it is
-// taken again here, as the window gets the keyboard.
+// taken again here, as the window gets the keyboard. A manager that stopped while the game ran
+// may also have left the window at another size or place than the display's (the picture then
+// sits low, partly off the screen), in the mode the game set: it is put back over the display.
 void ReturnToDisplayMode() {
     SDL_Window* window = sdl::MainWindow();
     if (!window || !inDisplayMode || outOfMode || fullScreenFlags != SDL_WINDOW_FULLSCREEN)
         return;
     SDL_DisplayMode current;
     const int display = SDL_GetWindowDisplayIndex(window);
-    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &current) != 0 ||
-        (current.w == modeW && current.h == modeH))
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &current) != 0)
         return;
+    if (current.w == modeW && current.h == modeH) {
+        // SDL need not have seen the stopping manager's last move: the server's word is taken.
+        sdl::CoverDisplayWithoutManager(window);
+        return;
+    }
     SDL_SetWindowFullscreen(window, 0);
     EnterFullScreen();
 }

@@ -177,7 +177,11 @@ void Translate(const SDL_Event& e) {
             break; // the warning box's own, late ones included
         switch (e.window.event) {
         case SDL_WINDOWEVENT_MOVED:
+            sdl::ApplyCursorClip(); // the rectangle stays where it is on the screen
             Emit(Message{WM_MOVE, 0, MakeLParam(e.window.data1, e.window.data2)});
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            sdl::ApplyCursorClip();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             sdl::ReturnToDisplayMode();
@@ -205,6 +209,7 @@ void Translate(const SDL_Event& e) {
         TranslateKey(e.key);
         break;
     case SDL_MOUSEMOTION:
+        sdl::KeepCursorInside();
         // Moves are only reported over the client area: the window does not capture the mouse,
         // even while a button is held.
         if (InsideWindow(e.motion.x, e.motion.y))

@@ -24,6 +24,10 @@ void RepaintIfIdle();
 void PresentBlack(SDL_Renderer* renderer);
 // Keeps the cursor in the rectangle last asked for (or lets it go), as far as the window has focus.
 void ApplyCursorClip();
+// Brings a cursor that got outside the rectangle (by a jump) back in, while it is held.
+void KeepCursorInside();
+// Where the pointer is on the screen, as the window system has it now.
+void PointerOnScreen(SDL_Window* window, int& x, int& y);
 // Makes sure SDL's video and event subsystems are up; false when no display can be opened.
 bool InitVideo();
 // True when SDL's video driver is one that shows nothing (offscreen, dummy).

@@ -259,10 +259,8 @@ BoxEnd RunWarningBox(const char* caption, const char* text,
     // to the main window is let go until the box closes.
     const int cursorWas = SDL_ShowCursor(SDL_QUERY);
     SDL_ShowCursor(SDL_ENABLE);
-    if (owner) {
-        SDL_SetWindowGrab(owner, SDL_FALSE);
+    if (owner)
         SDL_SetWindowMouseRect(owner, nullptr);
-    }
 
     const Uint32 boxId = SDL_GetWindowID(box);
     const Uint32 ownerId = owner ? SDL_GetWindowID(owner) : 0;

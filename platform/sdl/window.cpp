@@ -16,6 +16,7 @@ int cursorCounter = 0;
 // The rectangle the cursor is kept in (screen coordinates: left, top, right, bottom), if any.
 bool clipped = false;
 int clipRect[4] = {};
+SDL_Rect held{};          // where the cursor is held, on the screen, while the window has input focus
 std::string videoFailure; // why the display could not be opened
 
 // SDL's renderers that draw through OpenGL need a window made for it, and make anew (destroy and
@@ -56,18 +57,23 @@ SDL_Renderer* MainRenderer() {
     return renderer;
 }
 
-// The system only holds the cursor in while the window has input focus, and lets it go when focus
-// leaves; so the rectangle is asked for again whenever focus comes back.
+// The cursor is kept in by the X server's pointer barriers (SDL's mouse rectangle), not by a
+// pointer grab: a grab would keep every other program from taking the pointer (a window manager's
+// switcher, a menu) while the game is active, and SDL retries a grab for seconds, waiting, while the
+// window cannot take one (minimised during start-up). The barriers hold the cursor only while the
+// window has input focus, and are let go when focus leaves; so the rectangle is asked for again
+// whenever focus comes back, and whenever the window moves or changes size under it.
 void ApplyCursorClip() {
     if (!window)
         return;
-    if (!clipped) {
+    if (!clipped || sdl::ShownWarningBox()) { // a box lets the cursor go until it closes
         SDL_SetWindowMouseRect(window, nullptr);
-        SDL_SetWindowGrab(window, SDL_FALSE);
         return;
     }
-    int wx = 0, wy = 0;
+    held = SDL_Rect{};
+    int wx = 0, wy = 0, ww = 0, wh = 0;
     SDL_GetWindowPosition(window, &wx, &wy);
+    SDL_GetWindowSize(window, &ww, &wh);
     float left = float(clipRect[0] - wx), top = float(clipRect[1] - wy);
     float right = float(clipRect[2] - wx), bottom = float(clipRect[3] - wy);
     SDL_Rect r{int(left), int(top), int(right - left), int(bottom - top)};
@@ -79,7 +85,27 @@ void ApplyCursorClip() {
         r = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     }
     SDL_SetWindowMouseRect(window, &r);
-    SDL_SetWindowGrab(window, SDL_TRUE);
+    // The part of the screen the barriers hold the cursor in (within the window, as they are); the
+    // right and bottom edges are outside, as they are for the barriers.
+    held = SDL_Rect{wx + std::max(r.x, 0), wy + std::max(r.y, 0), 0, 0};
+    held.w = wx + std::min(r.x + r.w, ww) - held.x;
+    held.h = wy + std::min(r.y + r.h, wh) - held.y;
+    KeepCursorInside();
+}
+
+// Barriers stop a cursor that moves across them, by the relative moves of a mouse; they leave one
+// that is outside where it is, and let a pointer that jumps (a tablet, a remote desktop's) pass.
+// Such a cursor is brought to the nearest point inside, as long as the window has input focus.
+void KeepCursorInside() {
+    if (!window || !clipped || sdl::ShownWarningBox() || held.w <= 0 || held.h <= 0 ||
+        !(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS))
+        return;
+    int px = 0, py = 0;
+    sdl::PointerOnScreen(window, px, py);
+    const int nx = std::clamp(px, held.x, held.x + held.w - 1),
+              ny = std::clamp(py, held.y, held.y + held.h - 1);
+    if (nx != px || ny != py)
+        SDL_WarpMouseGlobal(nx, ny);
 }
 
 bool DriverShowsNothing() {

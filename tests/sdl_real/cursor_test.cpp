@@ -53,17 +53,17 @@ TEST_F(RealCursorTest, TheRectangleIsAskedForAgainWhenFocusComesBack) {
     EXPECT_EQ(held->y, 20);
     EXPECT_EQ(held->w, 100);
     EXPECT_EQ(held->h, 200);
-    EXPECT_TRUE(SDL_GetWindowFlags(window_) & SDL_WINDOW_MOUSE_GRABBED);
+    // Held without a pointer grab, which would keep every other program from the pointer.
+    EXPECT_FALSE(SDL_GetWindowFlags(window_) & SDL_WINDOW_MOUSE_GRABBED);
 
     // Focus leaves and the system lets the cursor go; when focus returns the rectangle is back.
     SDL_SetWindowMouseRect(window_, nullptr);
-    SDL_SetWindowGrab(window_, SDL_FALSE);
     FocusGained();
     held = SDL_GetWindowMouseRect(window_);
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->w, 100);
     EXPECT_EQ(held->h, 200);
-    EXPECT_TRUE(SDL_GetWindowFlags(window_) & SDL_WINDOW_MOUSE_GRABBED);
+    EXPECT_FALSE(SDL_GetWindowFlags(window_) & SDL_WINDOW_MOUSE_GRABBED);
 }
 
 TEST_F(RealCursorTest, TheCursorShowsWhileItsCounterIsNotBelowZero) {

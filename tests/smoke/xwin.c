@@ -9,6 +9,10 @@
      xwin icon <title>    prints the size of each image of the window's icon (_NET_WM_ICON); exit
                           status 0 when there is one and each shows a picture: some pixels opaque,
                           some clear, not all of one colour
+     xwin grab            tries to take the pointer (an active grab on the root window, as a
+                          window manager's switcher or a menu takes it) and lets it go again;
+                          prints the X server's answer (success, already grabbed, ...) and exits
+                          with status 0 when the grab was taken, 1 when refused
      xwin watch           prints a line for each top-level window (a child of the root) that is
                           created, mapped, unmapped, reparented or destroyed, until killed:
                             create <id> <width>x<height>   map <id> <title>   unmap <id>
@@ -201,6 +205,18 @@ static int icon(Display* d, const char* title) {
     return ok ? 0 : 1;
 }
 
+static int grab(Display* d) {
+    static const char* const answers[] = {"success", "already grabbed", "invalid time", "not viewable",
+                                          "frozen"};
+    int answer = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask | PointerMotionMask,
+                              GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    printf("%s\n", answer >= 0 && answer <= 4 ? answers[answer] : "unknown answer");
+    if (answer == GrabSuccess)
+        XUngrabPointer(d, CurrentTime);
+    XSync(d, False);
+    return answer == GrabSuccess ? 0 : 1;
+}
+
 static int watch(Display* d) {
     Window root = DefaultRootWindow(d);
     XSelectInput(d, root, SubstructureNotifyMask);
@@ -246,10 +262,11 @@ int main(int argc, char** argv) {
     int ok =
         (argc == 3 && (!strcmp(argv[1], "close") || !strcmp(argv[1], "ontop") || !strcmp(argv[1], "icon") ||
                        !strcmp(argv[1], "cover"))) ||
-        (argc == 2 && (!strcmp(argv[1], "cover") || !strcmp(argv[1], "watch") || !strcmp(argv[1], "top")));
+        (argc == 2 && (!strcmp(argv[1], "cover") || !strcmp(argv[1], "watch") || !strcmp(argv[1], "top") ||
+                       !strcmp(argv[1], "grab")));
     if (!ok) {
         fprintf(stderr, "usage: xwin close <title> | xwin cover [<colour>] | xwin ontop <title> | "
-                        "xwin top | xwin icon <title> | xwin watch\n");
+                        "xwin top | xwin icon <title> | xwin grab | xwin watch\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -260,6 +277,7 @@ int main(int argc, char** argv) {
     XSetErrorHandler(ignore_error);
     int status = !strcmp(argv[1], "cover")   ? cover(d, argc == 3 ? argv[2] : NULL)
                  : !strcmp(argv[1], "watch") ? watch(d)
+                 : !strcmp(argv[1], "grab")  ? grab(d)
                  : !strcmp(argv[1], "close") ? close_window(d, argv[2])
                  : !strcmp(argv[1], "icon")  ? icon(d, argv[2])
                  : !strcmp(argv[1], "top")   ? print_top(d)

@@ -2,6 +2,8 @@
 // slow or busy disk, so that each phase of start-up lasts long enough to be caught without the test
 // timing anything. SLOW_OPEN is a list of "text=milliseconds" items separated by ','; opening a path
 // that contains the text first waits that long. The wait goes on through signals, as a disk read does.
+// An item "text=/a/file" holds such an open instead until that file exists, so that a test lets the
+// program go on at the moment it chooses.
 //
 // With AUDIO_OWNER=1 it also watches SDL's audio, which only the main thread may reach: a call from
 // any other thread is reported on standard error ("... on a thread other than the main one"). A
@@ -20,11 +22,20 @@
 #include <time.h>
 #include <unistd.h>
 
+static void Nap(void);
+
+// Waits until the file exists (the test's own: it is looked for without passing through open).
+static void WaitForFile(const char* gate) {
+    while (access(gate, F_OK) != 0)
+        Nap();
+}
+
 static void WaitFor(const char* path) {
     const char* list = getenv("SLOW_OPEN");
     if (!list || !path)
         return;
     long ms = 0;
+    char gate[512] = "";
     while (*list) {
         const char* end = strchr(list, ',');
         size_t n = end ? (size_t)(end - list) : strlen(list);
@@ -32,15 +43,24 @@ static void WaitFor(const char* path) {
         if (eq && eq > list) {
             char text[512];
             size_t t = (size_t)(eq - list);
-            if (t < sizeof text) {
+            size_t v = n - t - 1;
+            if (t < sizeof text && v < sizeof gate) {
                 memcpy(text, list, t);
                 text[t] = '\0';
-                if (strstr(path, text))
-                    ms = strtol(eq + 1, NULL, 10);
+                if (strstr(path, text)) {
+                    if (eq[1] == '/') {
+                        memcpy(gate, eq + 1, v);
+                        gate[v] = '\0';
+                    } else {
+                        ms = strtol(eq + 1, NULL, 10);
+                    }
+                }
             }
         }
         list += n + (end ? 1 : 0);
     }
+    if (gate[0])
+        WaitForFile(gate);
     if (ms <= 0)
         return;
     struct timespec now, until;

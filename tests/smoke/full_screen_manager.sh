@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The full-screen 800x600 program under a window manager (openbox) on a real X server with display
+# modes (Xorg with its dummy video driver; the desktop's mode is 1024x768).
+# 1. Minimised during start-up, after the player gave another window the keyboard and took it back,
+#    the game gives the desktop its mode back within a second once it goes on (it used to wait five
+#    seconds first, for a pointer grab that a hidden window cannot take). The start-up is held, by
+#    slow_open (preloaded), at its first picture, after the mode is set and the cursor confined:
+#    the second is counted from the moment it goes on, so no loading is in it.
+# 2. Shown again and active in its mode: another program can take the pointer, and the cursor
+#    made to jump outside the screen stays in 0..799 x 0..599.
+# 3. The window manager stops (the game's window is left at the desktop's size, in the game's
+#    mode); the window gets the keyboard from another window and back: it is put over the display
+#    again (800x600 at 0,0) and shows the whole picture. SDL is told not to minimise the window
+#    when it loses the keyboard, so that the mode stays the game's throughout (as it does whenever
+#    SDL sees no loss of the keyboard as the manager goes) and only the window's size is wrong.
+#
+# Usage: full_screen_manager.sh <build dir> <xwin> <slow_open.so>
+# Needs root (Xorg). Every wait has a generous bound; the one timed wait holds no loading.
+set -u
+# shellcheck source=../support/real_display.sh
+source "$(dirname "$0")/../support/real_display.sh"
+if [ "$(id -u)" -ne 0 ] || ! command -v Xorg >/dev/null; then
+  echo "full_screen_manager: needs root and Xorg (scripts/setup installs it); skipped"
+  exit 77
+fi
+in_own_network_namespace "$0" "$@"
+build=$1
+xwin=$2
+slow=$3
+bound=240
+real_display_test full_screen_manager xorg
+# The preloaded library comes before the sanitizer's runtime in a sanitizer build.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+
+mode() { timeout 10 xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2; exit}'; }
+mode_is() { [ "$(mode)" = "$1" ]; }
+cover_shown() {
+  cover_window=$(find_window cover)
+  [ -n "$cover_window" ]
+}
+iconic() { timeout 10 xprop -id "$window" WM_STATE 2>/dev/null | grep -q Iconic; }
+manager_runs() { timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
+# The picture fills 800x600 from the corner: the field's top band (the 360 columns in the middle)
+# lit, the sides black.
+picture_right() {
+  timeout 30 import -window root "$work/root.png" 2>/dev/null || return 1
+  band=$(convert "$work/root.png" -crop 360x60+220+0 +repage -colorspace Gray -format '%[fx:mean]' info:)
+  sides=$(convert "$work/root.png" \( -clone 0 -crop 220x600+0+0 \) \( -clone 0 -crop 220x600+580+0 \) \
+    -delete 0 +append -colorspace Gray -format '%[fx:maxima]' info:)
+  awk -v b="$band" -v s="$sides" 'BEGIN { exit !(b > 0.02 && s == 0) }'
+}
+
+openbox >"$work/openbox.log" 2>&1 &
+manager=$!
+deadline=$((SECONDS + bound))
+until manager_runs; do
+  kill -0 "$manager" 2>/dev/null || fail "openbox ended: $(cat "$work/openbox.log")"
+  [ $SECONDS -lt $deadline ] || fail "openbox did not start"
+  sleep 0.1
+done
+
+# 1. Held at its first picture.
+LD_PRELOAD="$slow" SLOW_OPEN="COIN1.BMP=$work/go" SDL_VIDEO_MINIMIZE_ON_FOCUS_LOSS=0 \
+  "$build/skarden-800x600" >"$work/game.log" 2>&1 &
+game=$!
+wait_for "its window" window_shown
+wait_for "its mode" mode_is 800x600
+"$xwin" cover &
+cover=$!
+wait_for "the covering window" cover_shown
+focus "$cover_window" "the covering window"
+focus "$window" "the game's window"
+xdo windowminimize "$window" || fail "could not minimise the game's window"
+wait_for "the window minimised" iconic
+mode_is 800x600 || fail "the mode is $(mode) while the start-up is held (want 800x600)"
+touch "$work/go"
+went_on=$EPOCHREALTIME
+wait_for "the desktop's mode once minimised" mode_is 1024x768
+back=$(since "$went_on")
+echo "full_screen_manager: minimised during start-up: the desktop's mode back $back s after it went on"
+awk -v t="$back" 'BEGIN { exit !(t < 1) }' || fail "the desktop's mode came back only $back s after the start-up went on"
+
+# 2. Shown again, in its mode, active.
+xdo windowactivate "$window"
+wait_for "its mode again" mode_is 800x600
+focus "$window" "the game's window"
+wait_for "its picture" picture_right
+grabbed=$(timeout 10 "$xwin" grab) || fail "another program could not take the pointer: $grabbed"
+echo "full_screen_manager: in its mode, another program's pointer grab: $grabbed"
+xdo mousemove 1000 700 || fail "could not move the cursor"
+at=$(xdo getmouselocation | awk '{sub("x:", "", $1); sub("y:", "", $2); print $1, $2}')
+echo "full_screen_manager: the cursor moved to 1000 700 is at $at"
+awk -v p="$at" 'BEGIN { split(p, c, " "); exit !(c[1] >= 0 && c[1] <= 799 && c[2] >= 0 && c[2] <= 599) }' ||
+  fail "the cursor is at $at, outside 0..799 x 0..599"
+
+# 3. The window manager stops.
+kill "$manager"
+wait "$manager" 2>/dev/null
+manager=
+wait_for "the window left at the desktop's size" eval '[ "$(geometry "$window")" = "0 0 1024 768" ]'
+echo "full_screen_manager: the manager gone: mode $(mode), window $(geometry "$window")"
+focus "$cover_window" "the covering window"
+focus "$window" "the game's window"
+kill "$cover"
+wait "$cover" 2>/dev/null
+cover=
+over_display() { [ "$(geometry "$window")" = "0 0 800 600" ] && mode_is 800x600 && picture_right; }
+wait_for "the window over the display (it is $(geometry "$window"), mode $(mode))" over_display
+echo "full_screen_manager: active again: mode $(mode), window $(geometry "$window"), top band $band, sides $sides"
+
+focus "$window" "the game's window"
+xdo key Escape || fail "could not type Esc"
+expect_end Esc
+echo "full_screen_manager: ok"
