@@ -259,11 +259,10 @@ static int watch(Display* d) {
 }
 
 int main(int argc, char** argv) {
-    int ok =
-        (argc == 3 && (!strcmp(argv[1], "close") || !strcmp(argv[1], "ontop") || !strcmp(argv[1], "icon") ||
-                       !strcmp(argv[1], "cover"))) ||
-        (argc == 2 && (!strcmp(argv[1], "cover") || !strcmp(argv[1], "watch") || !strcmp(argv[1], "top") ||
-                       !strcmp(argv[1], "grab")));
+    int ok = (argc == 3 && (!strcmp(argv[1], "close") || !strcmp(argv[1], "ontop") ||
+                            !strcmp(argv[1], "icon") || !strcmp(argv[1], "cover"))) ||
+             (argc == 2 && (!strcmp(argv[1], "cover") || !strcmp(argv[1], "watch") ||
+                            !strcmp(argv[1], "top") || !strcmp(argv[1], "grab")));
     if (!ok) {
         fprintf(stderr, "usage: xwin close <title> | xwin cover [<colour>] | xwin ontop <title> | "
                         "xwin top | xwin icon <title> | xwin grab | xwin watch\n");
