@@ -3,6 +3,8 @@
 #include "platform/messages.h"
 #include <SDL.h>
 
+#include <functional>
+
 namespace plat::sdl {
 
 SDL_Window* MainWindow();
@@ -42,6 +44,21 @@ void PostInputFromAnyThread(const Message& m);
 void TranslateForDisabledOwner(const SDL_Event& e);
 // Called from the event pump: a second start asked this program to come to the front.
 void PollInstanceRequests();
+// Sends SDL's requests about the window (show, raise, restore, move, full screen) so that an X
+// error they cause, whatever window manager runs or none, is ignored instead of ending the
+// program; they are done by the X server when it returns. On another video driver it just sends
+// them.
+void IgnoringXErrors(SDL_Window* window, const std::function<void()>& requests);
+// Gives the window the keyboard: at once when the X server can give it (the window is viewable),
+// else once it becomes viewable, at a GiveKeyboardOnceViewable within a few seconds (unless the
+// window is gone by then or another window was asked for). It never waits, and a refusal is no
+// error. On another video driver it asks SDL.
+void GiveKeyboard(SDL_Window* window);
+// Called wherever the program takes events: gives the keyboard to the window that waits for it,
+// if it is now viewable.
+void GiveKeyboardOnceViewable();
+// Raises the window and gives it the keyboard.
+void BringToFront(SDL_Window* window);
 // A full-screen window, just taken into its display mode or out of it: where no window manager
 // takes windows to full screen (SDL asks one to), the window is put over the display's whole area
 // at its present mode by the program itself; elsewhere nothing changes.
