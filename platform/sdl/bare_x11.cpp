@@ -27,14 +27,18 @@ int CountXError(Display*, XErrorEvent*) {
 // answers requests later, and Xlib hands an error to whatever handler is set when it reads the
 // answer: so the server is waited for before the trap is set (errors of earlier requests are not
 // taken for these ones') and again before it is taken away (every error of these requests is in).
+// A trap set inside another one counts its own errors, and the outer one counts them too.
 int Trapped(Display* display, const std::function<void()>& requests) {
     XSync(display, False);
+    const int before = trappedErrors;
     trappedErrors = 0;
     int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(CountXError);
     requests();
     XSync(display, False);
     XSetErrorHandler(previous);
-    return trappedErrors;
+    const int caught = trappedErrors;
+    trappedErrors = before + caught;
+    return caught;
 }
 
 // The X display and window of an SDL window; false on another video driver.
@@ -70,8 +74,8 @@ bool KeyboardGiven(SDL_Window* window) {
     const int errors = Trapped(display, [&] {
         XWindowAttributes attributes;
         viewable = XGetWindowAttributes(display, xwindow, &attributes) && attributes.map_state == IsViewable;
-        // Refused (the window stopped being viewable in between) is no error: the keyboard stays
-        // where it is.
+        // A refusal (the window stopped being viewable in between) only leaves the keyboard where
+        // it is. When the window goes, the keyboard goes back to its parent, not to no window.
         if (viewable)
             XSetInputFocus(display, xwindow, RevertToParent, CurrentTime);
     });

@@ -180,7 +180,7 @@ void Translate(const SDL_Event& e) {
             Emit(Message{WM_MOVE, 0, MakeLParam(e.window.data1, e.window.data2)});
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            sdl::ReturnToDisplayMode();
+            sdl::IgnoringXErrors(sdl::MainWindow(), sdl::ReturnToDisplayMode);
             sdl::ApplyCursorClip();
             Emit(Message{WM_ACTIVATEAPP, 1, 0});
             break;
