@@ -1,8 +1,10 @@
-// A full-screen window on an X server where no window manager runs (a kiosk or cabinet session
-// started with xinit). SDL asks the window manager to take a window to full screen and back; with
-// none there, the request reaches nobody and the window keeps its size, while the display mode
-// changes under it and the renderer draws for the mode's size: the picture then lands in a corner
-// of the window, partly off the screen. There the program puts its window over the display itself.
+// What the program asks of the X server itself, beside SDL: requests whose errors it traps, the
+// keyboard given to a window once the window can take it, and a full-screen window on an X server
+// where no window manager runs (a kiosk or cabinet session started with xinit). There SDL asks a
+// window manager to take a window to full screen and back; with none, the request reaches nobody
+// and the window keeps its size, while the display mode changes under it and the renderer draws
+// for the mode's size: the picture then lands in a corner of the window, partly off the screen.
+// So the program puts its window over the display itself.
 #include "platform/sdl/sdl_internal.h"
 
 #include <SDL_syswm.h>
@@ -13,10 +15,71 @@
 namespace plat::sdl {
 namespace {
 
-// Errors about a window that went away while it was looked at (a window manager's check window,
-// say) are expected; Xlib's own handler would end the program.
-int IgnoreXError(Display*, XErrorEvent*) {
+int trappedErrors = 0;
+
+// SDL's handler hands every X error to Xlib's, which ends the program; a trapped one is counted.
+int CountXError(Display*, XErrorEvent*) {
+    ++trappedErrors;
     return 0;
+}
+
+// Sends the requests with X errors trapped, and returns how many errors they caused. The server
+// answers requests later, and Xlib hands an error to whatever handler is set when it reads the
+// answer: so the server is waited for before the trap is set (errors of earlier requests are not
+// taken for these ones') and again before it is taken away (every error of these requests is in).
+// A trap set inside another one counts its own errors, and the outer one counts them too.
+int Trapped(Display* display, const std::function<void()>& requests) {
+    XSync(display, False);
+    const int before = trappedErrors;
+    trappedErrors = 0;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(CountXError);
+    requests();
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    const int caught = trappedErrors;
+    trappedErrors = before + caught;
+    return caught;
+}
+
+// The X display and window of an SDL window; false on another video driver.
+bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
+// The window that is to get the keyboard once it is viewable (by SDL's id, so that a window
+// destroyed meanwhile is seen to be gone), and since when; 0 for none.
+Uint32 keyboardWanted = 0;
+Uint32 keyboardAskedAt = 0;
+// A window not viewable this long after it was asked for is given up on: it was minimised, or
+// a window manager keeps it hidden, and the player has moved on.
+constexpr Uint32 KeyboardWaitMs = 3000;
+
+// Gives the window the keyboard if it is viewable now (the server refuses a window that is only
+// mapped, such as one whose window manager's frame is not mapped yet); true when it was given,
+// or when it never can be.
+bool KeyboardGiven(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!XWindowOf(window, display, xwindow)) {
+        SDL_SetWindowInputFocus(window);
+        return true;
+    }
+    bool viewable = false;
+    const int errors = Trapped(display, [&] {
+        XWindowAttributes attributes;
+        viewable = XGetWindowAttributes(display, xwindow, &attributes) && attributes.map_state == IsViewable;
+        // A refusal (the window stopped being viewable in between) only leaves the keyboard where
+        // it is. When the window goes, the keyboard goes back to its parent, not to no window.
+        if (viewable)
+            XSetInputFocus(display, xwindow, RevertToParent, CurrentTime);
+    });
+    return viewable || errors != 0;
 }
 
 // The items of a window's property of that type, 32 bits each (at most `most`); none when the
@@ -59,24 +122,52 @@ bool ManagerDoesFullScreen(Display* display, Window root) {
 
 } // namespace
 
+void IgnoringXErrors(SDL_Window* window, const std::function<void()>& requests) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (XWindowOf(window, display, xwindow))
+        Trapped(display, requests);
+    else
+        requests();
+}
+
+void GiveKeyboard(SDL_Window* window) {
+    keyboardWanted = 0;
+    if (!window || KeyboardGiven(window))
+        return;
+    keyboardWanted = SDL_GetWindowID(window);
+    keyboardAskedAt = SDL_GetTicks();
+}
+
+void GiveKeyboardOnceViewable() {
+    if (keyboardWanted == 0)
+        return;
+    SDL_Window* window = SDL_GetWindowFromID(keyboardWanted);
+    if (!window || KeyboardGiven(window) || SDL_GetTicks() - keyboardAskedAt >= KeyboardWaitMs)
+        keyboardWanted = 0;
+}
+
+void BringToFront(SDL_Window* window) {
+    IgnoringXErrors(window, [window] { SDL_RaiseWindow(window); });
+    GiveKeyboard(window);
+}
+
 void CoverDisplayWithoutManager(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!XWindowOf(window, display, xwindow))
         return;
     const int index = SDL_GetWindowDisplayIndex(window);
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
         return;
-    Display* display = info.info.x11.display;
-    const Window xwindow = info.info.x11.window;
-    XSync(display, False);
-    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreXError);
-    if (!ManagerDoesFullScreen(display, DefaultRootWindow(display)))
-        XMoveResizeWindow(display, xwindow, bounds.x, bounds.y, unsigned(bounds.w), unsigned(bounds.h));
-    // Done by the server before the next frame is drawn for the new size.
-    XSync(display, False);
-    XSetErrorHandler(previous);
+    // Errors about a window that went away while it was looked at (a window manager's check
+    // window, say) are expected. The trap's last wait also has the server done with the move
+    // before the next frame is drawn for the new size.
+    Trapped(display, [&] {
+        if (!ManagerDoesFullScreen(display, DefaultRootWindow(display)))
+            XMoveResizeWindow(display, xwindow, bounds.x, bounds.y, unsigned(bounds.w), unsigned(bounds.h));
+    });
 }
 
 } // namespace plat::sdl

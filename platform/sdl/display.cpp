@@ -30,7 +30,10 @@ int modeW = 0, modeH = 0; // the display mode set
 
 bool EnterFullScreen() {
     SDL_Window* window = sdl::MainWindow();
-    if (!window || SDL_SetWindowFullscreen(window, fullScreenFlags) != 0)
+    int failed = -1;
+    if (window)
+        sdl::IgnoringXErrors(window, [&] { failed = SDL_SetWindowFullscreen(window, fullScreenFlags); });
+    if (failed != 0)
         return false;
     sdl::CoverDisplayWithoutManager(window);
     return true;
@@ -46,7 +49,7 @@ void ShowTexture(SDL_Renderer* target, const SDL_Rect& area) {
 
 void LeaveFullScreen() {
     if (SDL_Window* window = sdl::MainWindow()) {
-        SDL_SetWindowFullscreen(window, 0);
+        sdl::IgnoringXErrors(window, [window] { SDL_SetWindowFullscreen(window, 0); });
         sdl::CoverDisplayWithoutManager(window);
     }
 }

@@ -184,7 +184,7 @@ void Translate(const SDL_Event& e) {
             sdl::ApplyCursorClip();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            sdl::ReturnToDisplayMode();
+            sdl::IgnoringXErrors(sdl::MainWindow(), sdl::ReturnToDisplayMode);
             sdl::ApplyCursorClip();
             Emit(Message{WM_ACTIVATEAPP, 1, 0});
             break;
@@ -250,6 +250,7 @@ void TranslateForDisabledOwner(const SDL_Event& e) {
 bool NextEvent(SDL_Event& e) {
     if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         return true;
+    sdl::GiveKeyboardOnceViewable();
     SDL_PumpEvents();
     return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
 }
@@ -272,6 +273,7 @@ void PumpEvents(bool wait) {
         return;
     sdl::PollInstanceRequests();
     const auto drain = [] {
+        sdl::GiveKeyboardOnceViewable();
         SDL_PumpEvents();
         // What is queued now; what other threads push meanwhile waits for the next round, so a
         // thread that keeps pushing cannot hold the caller.

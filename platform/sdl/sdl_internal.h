@@ -3,6 +3,7 @@
 #include "platform/messages.h"
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -58,6 +59,21 @@ std::string InstanceLockAddress(const char* name, uid_t user, const char* displa
 // The desktop of an X display, the same for every way of writing it: ":0", ":0.1", "unix:0" and
 // "unix/:0" are ":0"; "host:0.0" is "host:0". Empty for none.
 std::string DesktopDisplay(const char* display);
+// Sends SDL's requests about the window (show, raise, restore, move, full screen) so that an X
+// error they cause, whatever window manager runs or none, is ignored instead of ending the
+// program; they are done by the X server when it returns. On another video driver it just sends
+// them.
+void IgnoringXErrors(SDL_Window* window, const std::function<void()>& requests);
+// Gives the window the keyboard: at once when the X server can give it (the window is viewable),
+// else once it becomes viewable, at a GiveKeyboardOnceViewable within a few seconds (unless the
+// window is gone by then or another window was asked for). It never waits, and a refusal is no
+// error. On another video driver it asks SDL.
+void GiveKeyboard(SDL_Window* window);
+// Called wherever the program takes events: gives the keyboard to the window that waits for it,
+// if it is now viewable.
+void GiveKeyboardOnceViewable();
+// Raises the window and gives it the keyboard.
+void BringToFront(SDL_Window* window);
 // A full-screen window, just taken into its display mode or out of it: where no window manager
 // takes windows to full screen (SDL asks one to), the window is put over the display's whole area
 // at its present mode by the program itself; elsewhere nothing changes.

@@ -243,17 +243,18 @@ BoxEnd RunWarningBox(const char* caption, const char* text,
     }
     if (ownerShown)
         SDL_SetWindowModalFor(box, owner);
-    SDL_ShowWindow(box);
+    IgnoringXErrors(box, [box] { SDL_ShowWindow(box); });
     shownBox = box;
     // Where a window manager frames the box, the whole frame is kept on the display.
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(box, &top, &left, &bottom, &right) == 0 &&
         (top | left | bottom | right) != 0) {
         const SDL_Point framed = PlaceBox(layout.w + left + right, layout.h + top + bottom, over, area);
-        SDL_SetWindowPosition(box, framed.x + left, framed.y + top);
+        IgnoringXErrors(box, [&] { SDL_SetWindowPosition(box, framed.x + left, framed.y + top); });
     }
-    SDL_RaiseWindow(box);
-    SDL_SetWindowInputFocus(box);
+    // The keyboard once the box can take it: under a window manager that maps its frame later,
+    // the box is not yet viewable here.
+    BringToFront(box);
 
     // The player needs the pointer to reach the box: a hidden cursor shows and the confinement
     // to the main window is let go until the box closes.
@@ -333,8 +334,7 @@ BoxEnd RunWarningBox(const char* caption, const char* text,
             } else if (e.window.windowID == ownerId || e.window.windowID == 0) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     // Activating the disabled owner brings its box to the front instead.
-                    SDL_RaiseWindow(box);
-                    SDL_SetWindowInputFocus(box);
+                    BringToFront(box);
                 } else if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) {
                     TranslateForDisabledOwner(e);
                 }
@@ -363,10 +363,8 @@ BoxEnd RunWarningBox(const char* caption, const char* text,
     // changes back for a moment after a display mode change (a full-screen game steps out of its
     // mode for the box), and a box answered within it would leave the game without the keyboard,
     // waiting inactive where no window manager hands the keyboard back.
-    if (ownerShown && (appActive || end == BoxEnd::Answered)) {
-        SDL_RaiseWindow(owner);
-        SDL_SetWindowInputFocus(owner);
-    }
+    if (ownerShown && (appActive || end == BoxEnd::Answered))
+        BringToFront(owner);
     ApplyCursorClip();
     return end;
 }

@@ -178,8 +178,10 @@ void ShowMainWindow() {
     if (!window || everShown)
         return;
     everShown = true;
-    SDL_ShowWindow(window);
-    SDL_RaiseWindow(window);
+    sdl::IgnoringXErrors(window, [] {
+        SDL_ShowWindow(window);
+        SDL_RaiseWindow(window);
+    });
     // Black from the first moment.
     if (renderer)
         sdl::PresentBlack(renderer);
@@ -202,16 +204,21 @@ void MinimizeMainWindow() {
         SDL_MinimizeWindow(window);
 }
 
+// The window gets the keyboard too: a window manager hands it over as it raises the window, but
+// where none runs nothing else would, and a full-screen game would stay out of its mode.
 void RaiseMainWindow() {
+    SDL_Window* box = sdl::ShownWarningBox();
     if (window) {
-        SDL_RestoreWindow(window);
-        SDL_RaiseWindow(window);
+        sdl::IgnoringXErrors(window, [] {
+            SDL_RestoreWindow(window);
+            SDL_RaiseWindow(window);
+        });
+        if (!box)
+            sdl::GiveKeyboard(window);
     }
     // A warning box that is up comes along, above the window it belongs to, and keeps the keyboard.
-    if (SDL_Window* box = sdl::ShownWarningBox()) {
-        SDL_RaiseWindow(box);
-        SDL_SetWindowInputFocus(box);
-    }
+    if (box)
+        sdl::BringToFront(box);
 }
 
 void DesktopSize(int& w, int& h) {

@@ -25,63 +25,7 @@ build=$1
 xwin=$2
 bound=240
 real_display_test full_screen_modes xorg
-desktop=1024x768
 
-# The display's current mode, as the server reports it.
-mode() { timeout 10 xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2; exit}'; }
-mode_is() { [ "$(mode)" = "$1" ]; }
-box_shown() {
-  box=$(find_window "$box_caption")
-  [ -n "$box" ]
-}
-cover_shown() {
-  cover_window=$(find_window cover)
-  [ -n "$cover_window" ]
-}
-
-# The screen as shown, from its top-left corner over <width>x<height> (the mode's size): the top
-# band of the field (the 360 columns in the middle, rows 0 to 59) and the columns left and right
-# of it. Sets band (mean brightness) and sides (brightest pixel, 0 to 1).
-read_screen() {
-  local w=${1%x*} h=${1#*x}
-  local x0=$(((w - 360) / 2))
-  timeout 30 import -window root "$work/root.png" 2>/dev/null || return 1
-  convert "$work/root.png" -crop "${w}x$h+0+0" +repage "$work/screen.png" || return 1
-  band=$(convert "$work/screen.png" -crop "360x60+$x0+0" +repage -colorspace Gray -format '%[fx:mean]' info:)
-  sides=$(convert "$work/screen.png" \( -clone 0 -crop "${x0}x$h+0+0" \) \
-    \( -clone 0 -crop "${x0}x$h+$((x0 + 360))+0" \) -delete 0 +append -colorspace Gray \
-    -format '%[fx:maxima]' info:)
-}
-# The picture fills <width>x<height> from the corner (the title's top band is never dark).
-picture_right() {
-  read_screen "$1" || return 1
-  awk -v b="$band" -v s="$sides" 'BEGIN { exit !(b > 0.02 && s == 0) }'
-}
-# Waits for the mode and the picture; fails with what was last seen.
-expect_picture() {
-  local what=$1 want=$2 deadline=$((SECONDS + bound))
-  until mode_is "$want" && picture_right "$want"; do
-    still_running "before $what"
-    [ $SECONDS -lt $deadline ] ||
-      fail "$what: mode $(mode), top band ${band:-?}, sides ${sides:-?} (want $want, band lit, sides 0)"
-    sleep 0.2
-  done
-  echo "full_screen_modes: $program, $what: mode $(mode), top band $band, sides $sides"
-}
-# The game ends and the desktop's mode is back.
-expect_desktop_after() {
-  expect_end "$1"
-  local deadline=$((SECONDS + bound))
-  until mode_is $desktop; do
-    [ $SECONDS -lt $deadline ] || fail "$program: the mode is $(mode) after $1"
-    sleep 0.1
-  done
-  echo "full_screen_modes: $program, after $1: mode $(mode)"
-}
-start() {
-  "$@" >"$work/game.log" 2>&1 &
-  game=$!
-}
 answer_box() {
   wait_for "its warning box" box_shown
   mode_is $desktop || fail "$program: the box shows at mode $(mode), not the desktop's"
@@ -154,15 +98,7 @@ xdo key Escape || fail "$program: could not type Esc"
 expect_desktop_after "Esc, after three boxes"
 
 # Under a window manager that takes windows to full screen itself.
-openbox >"$work/openbox.log" 2>&1 &
-manager=$!
-manager_runs() { timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-deadline=$((SECONDS + bound))
-until manager_runs; do
-  kill -0 "$manager" 2>/dev/null || fail "openbox ended: $(cat "$work/openbox.log")"
-  [ $SECONDS -lt $deadline ] || fail "openbox did not start"
-  sleep 0.1
-done
+start_manager openbox
 start "$work/game/$program"
 wait_for "its warning box" box_shown
 box_on_top() { timeout 10 "$xwin" ontop "$box_caption"; }

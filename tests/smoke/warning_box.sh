@@ -30,12 +30,6 @@ ln -s /usr/share/sounds/sf2/FluidR3_GM.sf2 "$work/held.sf2"
 # The preloaded library comes before the sanitizer's runtime in a sanitizer build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
-# Mean brightness (0 to 1) of the screen's rectangle x y width height as shown.
-brightness() {
-  timeout 30 import -window root "$work/look.png" 2>/dev/null &&
-    convert "$work/look.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace Gray -format '%[fx:mean]' info: 2>/dev/null
-}
-
 # run <name> <program> <held|real> <Return|click> <environment settings...>
 run() {
   local name=$1 program=$2 soundfont=$3 answer=$4

@@ -137,7 +137,7 @@ end_real_display_test() {
   [ -n "${second_game:-}" ] && kill -9 "$second_game" 2>/dev/null
   [ -n "${cover:-}" ] && kill "$cover" 2>/dev/null
   [ -n "${watcher:-}" ] && kill "$watcher" 2>/dev/null
-  [ -n "${manager:-}" ] && kill "$manager" 2>/dev/null
+  stop_manager
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
   [ -n "${xvfb2:-}" ] && kill "$xvfb2" 2>/dev/null
   if [ -n "${xorg:-}" ]; then
@@ -176,6 +176,124 @@ geometry() {
   timeout 10 xwininfo -id "$1" 2>/dev/null | awk '
     /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
     /Width:/ {w = $NF} /Height:/ {h = $NF} END {if (w != "") print x, y, w, h}'
+}
+
+# start <command>...: starts the game (`game`), its output in the scratch folder.
+start() {
+  "$@" >"$work/game.log" 2>&1 &
+  game=$!
+}
+
+# The display's current mode, as the server reports it; both servers start at the desktop's.
+desktop=1024x768
+# The display's current mode, as the server reports it.
+mode() { timeout 10 xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2; exit}'; }
+mode_is() { [ "$(mode)" = "$1" ]; }
+
+# brightness <x> <y> <width> <height>: mean brightness (0 to 1) of that rectangle of the screen as
+# shown.
+brightness() {
+  timeout 30 import -window root "$work/look.png" 2>/dev/null &&
+    convert "$work/look.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace Gray -format '%[fx:mean]' info: 2>/dev/null
+}
+
+# read_screen <width>x<height>: the screen of a full-screen game as shown, from its top-left corner
+# over the mode's size: the top band of the field (the 360 columns in the middle, rows 0 to 59) and
+# the columns left and right of it. Sets band (mean brightness) and sides (brightest pixel, 0 to 1).
+read_screen() {
+  local w=${1%x*} h=${1#*x}
+  local x0=$(((w - 360) / 2))
+  timeout 30 import -window root "$work/root.png" 2>/dev/null || return 1
+  convert "$work/root.png" -crop "${w}x$h+0+0" +repage "$work/screen.png" || return 1
+  band=$(convert "$work/screen.png" -crop "360x60+$x0+0" +repage -colorspace Gray -format '%[fx:mean]' info:)
+  sides=$(convert "$work/screen.png" \( -clone 0 -crop "${x0}x$h+0+0" \) \
+    \( -clone 0 -crop "${x0}x$h+$((x0 + 360))+0" \) -delete 0 +append -colorspace Gray \
+    -format '%[fx:maxima]' info:)
+}
+# picture_right <width>x<height>: the picture fills the mode's size from the corner (the title's
+# top band is never dark, the sides are black).
+picture_right() {
+  read_screen "$1" || return 1
+  awk -v b="$band" -v s="$sides" 'BEGIN { exit !(b > 0.02 && s == 0) }'
+}
+# expect_picture <what> <width>x<height>: waits for that mode and the picture in it, while the
+# game runs; fails with what was last seen. `program` names the program.
+expect_picture() {
+  local what=$1 want=$2 deadline=$((SECONDS + bound))
+  until mode_is "$want" && picture_right "$want"; do
+    still_running "before $what"
+    [ $SECONDS -lt $deadline ] ||
+      fail "$program, $what: mode $(mode), top band ${band:-?}, sides ${sides:-?} (want $want, band lit, sides 0)"
+    sleep 0.2
+  done
+  echo "$test_name: $program, $what: mode $(mode), top band $band, sides $sides"
+}
+
+# expect_desktop_after <what>: the game ends (status 0) after what $1 says, and the desktop's mode
+# is back.
+expect_desktop_after() {
+  expect_end "$1"
+  local deadline=$((SECONDS + bound))
+  until mode_is $desktop; do
+    [ $SECONDS -lt $deadline ] || fail "$program: the mode is $(mode) after $1"
+    sleep 0.1
+  done
+  echo "$test_name: $program, after $1: mode $(mode)"
+}
+
+# The warning box, once shown (sets box), and the covering window of `xwin cover` (sets
+# cover_window).
+box_shown() {
+  box=$(find_window "$box_caption")
+  [ -n "$box" ]
+}
+cover_shown() {
+  cover_window=$(find_window cover)
+  [ -n "$cover_window" ]
+}
+
+# has_keyboard <window>: that window has the keyboard (the X input focus).
+has_keyboard() { [ "$(xdo getwindowfocus)" = "$1" ]; }
+
+# start_manager <name>: starts that window manager (openbox, fluxbox), with a home folder of its
+# own in the scratch folder for the files it writes, and waits (with the bound) until it runs:
+# until the root window names a check window of its own (one named as the manager, which one that
+# ran before cannot have left). `manager` is its process. stop_manager ends it. Fluxbox is told to
+# leave the root window's background alone: its style would have it start a picture viewer for
+# that, at each change of the display mode, and an error window of its own each time it fails.
+start_manager() {
+  local home=$work/home-$1
+  mkdir -p "$home"
+  if [ "$1" = fluxbox ]; then
+    mkdir -p "$home/.fluxbox"
+    printf 'session.configVersion: 13\nsession.styleOverlay: %s\n' "$home/.fluxbox/overlay" >"$home/.fluxbox/init"
+    echo 'background: none' >"$home/.fluxbox/overlay"
+  fi
+  HOME=$home "$1" >"$work/$1.log" 2>&1 &
+  manager=$!
+  local deadline=$((SECONDS + bound))
+  until manager_named "$1"; do
+    kill -0 "$manager" 2>/dev/null || fail "$1 ended: $(cat "$work/$1.log")"
+    [ $SECONDS -lt $deadline ] || fail "$1 did not start"
+    sleep 0.1
+  done
+}
+manager_named() {
+  local check
+  check=$(timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
+  [ -n "$check" ] && timeout 10 xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -qi "\"$1\""
+}
+# A manager that does not end within ten seconds of SIGTERM is killed.
+stop_manager() {
+  [ -n "${manager:-}" ] || return 0
+  kill "$manager" 2>/dev/null
+  local deadline=$((SECONDS + 10))
+  while kill -0 "$manager" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+    sleep 0.1
+  done
+  kill -9 "$manager" 2>/dev/null
+  wait "$manager" 2>/dev/null
+  manager=
 }
 
 # still_running <where>: fails, with the program's status, once the program named by `game` has
