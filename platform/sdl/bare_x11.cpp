@@ -1,10 +1,10 @@
 // What the program asks of the X server itself, beside SDL: requests whose errors it traps, the
-// keyboard given to a window once the window can take it, and a full-screen window on an X server
-// where no window manager runs (a kiosk or cabinet session started with xinit). There SDL asks a
-// window manager to take a window to full screen and back; with none, the request reaches nobody
-// and the window keeps its size, while the display mode changes under it and the renderer draws
-// for the mode's size: the picture then lands in a corner of the window, partly off the screen.
-// So the program puts its window over the display itself.
+// keyboard given to a window once the window can take it, where the pointer is, and a full-screen
+// window on an X server where no window manager runs (a kiosk or cabinet session started with
+// xinit). There SDL asks a window manager to take a window to full screen and back; with none, the
+// request reaches nobody and the window keeps its size, while the display mode changes under it
+// and the renderer draws for the mode's size: the picture then lands in a corner of the window,
+// partly off the screen. So the program puts its window over the display itself.
 #include "platform/sdl/sdl_internal.h"
 
 #include <SDL_syswm.h>
@@ -168,6 +168,22 @@ void CoverDisplayWithoutManager(SDL_Window* window) {
         if (!ManagerDoesFullScreen(display, DefaultRootWindow(display)))
             XMoveResizeWindow(display, xwindow, bounds.x, bounds.y, unsigned(bounds.w), unsigned(bounds.h));
     });
+}
+
+// SDL answers from what it last saw of the pointer's moves, and sees only the moves a mouse makes
+// by steps: a pointer that jumps (a tablet's, a remote desktop's, one moved by XTEST to a point)
+// leaves SDL's answer behind. So the server is asked.
+void PointerOnScreen(SDL_Window* window, int& x, int& y) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (XWindowOf(window, display, xwindow)) {
+        Window root = 0, child = 0;
+        int wx = 0, wy = 0;
+        unsigned int buttons = 0;
+        if (XQueryPointer(display, xwindow, &root, &child, &x, &y, &wx, &wy, &buttons))
+            return;
+    }
+    SDL_GetGlobalMouseState(&x, &y);
 }
 
 } // namespace plat::sdl
