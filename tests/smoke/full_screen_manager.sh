@@ -19,10 +19,7 @@
 set -u
 # shellcheck source=../support/real_display.sh
 source "$(dirname "$0")/../support/real_display.sh"
-if [ "$(id -u)" -ne 0 ] || ! command -v Xorg >/dev/null; then
-  echo "full_screen_manager: needs root and Xorg (scripts/setup installs it); skipped"
-  exit 77
-fi
+skip_without_xorg full_screen_manager
 in_own_network_namespace "$0" "$@"
 build=$1
 xwin=$2

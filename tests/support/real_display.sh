@@ -119,6 +119,15 @@ find_window() {
 # it kills what `game`, `second_game`, `cover`, `watcher`, `manager`, `xorg`, `xvfb` and `xvfb2`
 # name.
 # real_display_test <name> xorg starts Xorg (start_xorg) in place of Xvfb.
+# skip_without_xorg <test name>: a test that needs a real X server (Xorg runs as root only) is
+# skipped (status 77) where it cannot have one.
+skip_without_xorg() {
+  if [ "$(id -u)" -ne 0 ] || ! command -v Xorg >/dev/null; then
+    echo "$1: needs root and Xorg (scripts/setup installs it); skipped"
+    exit 77
+  fi
+}
+
 real_display_test() {
   test_name=$1
   work=$(mktemp -d)
