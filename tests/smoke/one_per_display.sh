@@ -37,6 +37,7 @@ running() {
   kill -0 "$1" 2>/dev/null && return
   wait "$1"
   local status=$?
+  [ "$1" = "$other_user_game" ] && cat "$work/other_user.log" >&2
   fail "the copy $2 ended $3, with status $status"
 }
 all_running() {
@@ -131,7 +132,15 @@ if [ "$(id -u)" -eq 0 ]; then
   chmod 755 "$work"
   copy_game "$work/other" skarden-360x600
   chmod -R a+rX "$work/other"
-  as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent)
+  # A sanitizer's options can name a file of the build (the thread sanitizer's suppressions), which
+  # the other user may not be allowed to read where the build lies: that user's copy reads its own.
+  other_env=()
+  if [[ ${TSAN_OPTIONS:-} =~ suppressions=([^:]+) ]]; then
+    cp "${BASH_REMATCH[1]}" "$work/other/tsan.supp"
+    chmod a+r "$work/other/tsan.supp"
+    other_env=("TSAN_OPTIONS=${TSAN_OPTIONS/suppressions=${BASH_REMATCH[1]}/suppressions=$work/other/tsan.supp}")
+  fi
+  as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent "${other_env[@]}")
   "${as_nobody[@]}" "$work/other/skarden-360x600" >"$work/other_user.log" 2>&1 &
   other_user_game=$!
   await "the title of another user's copy" title_shown "$first_display" "$other_user_game"
