@@ -76,6 +76,11 @@ boxed_start() {
   expect_end_after_esc
 }
 
+# The game's window is no longer viewable (minimised).
+window_hidden() {
+  ! timeout 10 xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
 second_start() {
   start "$build/$program"
   wait_for "the game's window" window_shown
@@ -90,6 +95,10 @@ second_start() {
     want=
   else
     wait_for "the desktop's mode while inactive" mode_is $desktop
+    # A window manager takes the inactive full-screen window off the screen (the program asks it
+    # to, just after it gives the desktop its mode back); the player starts the game again from
+    # there. A second start that came before the manager got to it would be undone by it.
+    [ "$manager_name" = none ] || wait_for "the game's window taken off the screen" window_hidden
   fi
   timeout $bound "$build/$program" >"$work/second.log" 2>&1
   local status=$? ended=$EPOCHREALTIME
