@@ -45,17 +45,7 @@ all_running() {
   running "$second_game" "on the second display" "$1"
   [ -z "$other_user_game" ] || running "$other_user_game" "of another user" "$1"
 }
-# await <what> <command>...: waits (up to the bound) until the command holds, while every copy runs.
-await() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + bound))
-  until "$@"; do
-    all_running "before $what"
-    [ $SECONDS -lt $deadline ] || fail "waited in vain for $what"
-    sleep 0.05
-  done
-}
+running_check=all_running
 
 # window_of <display> <process>: the shown window of that copy (by its _NET_WM_PID).
 window_of() { DISPLAY=$1 timeout 10 xdotool search --onlyvisible --pid "$2" 2>/dev/null | head -n 1; }
@@ -81,7 +71,7 @@ cover_both() {
   for d in "$first_display" "$second_display"; do
     DISPLAY=$d "$xwin" cover &
     covers="$covers $!"
-    await "the covering window on $d" cover_on_top "$d"
+    wait_for "the covering window on $d" cover_on_top "$d"
   done
 }
 uncover_both() {
@@ -109,8 +99,8 @@ second_start() {
 game=$!
 DISPLAY=$second_display "$build/skarden-360x480" >"$work/second_game.log" 2>&1 &
 second_game=$!
-await "the title on the first display ($first_display)" title_shown "$first_display" "$game"
-await "the title on the second display ($second_display)" title_shown "$second_display" "$second_game"
+wait_for "the title on the first display ($first_display)" title_shown "$first_display" "$game"
+wait_for "the title on the second display ($second_display)" title_shown "$second_display" "$second_game"
 echo "one_per_display: a copy plays on each of $first_display and $second_display"
 
 # 2. A second start on each display raises the copy there, and only that one.
@@ -122,7 +112,7 @@ for d in "$first_display" "$second_display"; do
   fi
   cover_both
   second_start "$d" "$build/skarden-360x600-sys"
-  await "the copy on $d to come above the covering window" on_top "$d" "$mine"
+  wait_for "the copy on $d to come above the covering window" on_top "$d" "$mine"
   cover_on_top "$other" || fail "a second start on $d raised the copy on $other"
   uncover_both
 done
@@ -143,11 +133,11 @@ if [ "$(id -u)" -eq 0 ]; then
   as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent "${other_env[@]}")
   "${as_nobody[@]}" "$work/other/skarden-360x600" >"$work/other_user.log" 2>&1 &
   other_user_game=$!
-  await "the title of another user's copy" title_shown "$first_display" "$other_user_game"
+  wait_for "the title of another user's copy" title_shown "$first_display" "$other_user_game"
   echo "one_per_display: another user's copy plays on $first_display beside the first"
   cover_both
   second_start "$first_display" "$work/other/skarden-360x600" "${as_nobody[@]}"
-  await "the other user's copy to come above the covering window" on_top "$first_display" "$other_user_game"
+  wait_for "the other user's copy to come above the covering window" on_top "$first_display" "$other_user_game"
   uncover_both
   kill "$other_user_game"
   wait "$other_user_game" 2>/dev/null

@@ -316,13 +316,13 @@ still_running() {
 }
 
 # wait_for <what> <command>...: waits (up to the bound) until the command holds, while the game
-# runs.
+# runs (checked by the function named in `running_check`, still_running unless a test sets it).
 wait_for() {
   local what=$1
   shift
   local deadline=$((SECONDS + bound))
   until "$@"; do
-    still_running "before $what"
+    "${running_check:-still_running}" "before $what"
     [ $SECONDS -lt $deadline ] || fail "waited in vain for $what"
     sleep 0.05
   done
