@@ -29,8 +29,6 @@ Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -nolisten unix -noreset 3>
 xvfb=$!
 await_display Xvfb "$xvfb" "$work/xvfb.log"
 
-# Where the cursor is: "x y".
-cursor() { xdo getmouselocation | awk '{sub("x:", "", $1); sub("y:", "", $2); print $1, $2}'; }
 cursor_at() { [ "$(cursor)" = "$1" ]; }
 
 xdo mousemove 20 20 || fail "could not move the cursor"

@@ -29,33 +29,9 @@ real_display_test full_screen_manager xorg
 # The preloaded library comes before the sanitizer's runtime in a sanitizer build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
-mode() { timeout 10 xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2; exit}'; }
-mode_is() { [ "$(mode)" = "$1" ]; }
-cover_shown() {
-  cover_window=$(find_window cover)
-  [ -n "$cover_window" ]
-}
 iconic() { timeout 10 xprop -id "$window" WM_STATE 2>/dev/null | grep -q Iconic; }
-manager_runs() { timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
-# The picture fills 800x600 from the corner: the field's top band (the 360 columns in the middle)
-# lit, the sides black.
-picture_right() {
-  timeout 30 import -window root "$work/root.png" 2>/dev/null || return 1
-  band=$(convert "$work/root.png" -crop 360x60+220+0 +repage -colorspace Gray -format '%[fx:mean]' info:)
-  sides=$(convert "$work/root.png" \( -clone 0 -crop 220x600+0+0 \) \( -clone 0 -crop 220x600+580+0 \) \
-    -delete 0 +append -colorspace Gray -format '%[fx:maxima]' info:)
-  awk -v b="$band" -v s="$sides" 'BEGIN { exit !(b > 0.02 && s == 0) }'
-}
 
-openbox >"$work/openbox.log" 2>&1 &
-manager=$!
-deadline=$((SECONDS + bound))
-until manager_runs; do
-  kill -0 "$manager" 2>/dev/null || fail "openbox ended: $(cat "$work/openbox.log")"
-  [ $SECONDS -lt $deadline ] || fail "openbox did not start"
-  sleep 0.1
-done
+start_manager openbox
 
 # 1. Held at its first picture.
 LD_PRELOAD="$slow" SLOW_OPEN="COIN1.BMP=$work/go" SDL_VIDEO_MINIMIZE_ON_FOCUS_LOSS=0 \
@@ -82,19 +58,17 @@ awk -v t="$back" 'BEGIN { exit !(t < 1) }' || fail "the desktop's mode came back
 xdo windowactivate "$window"
 wait_for "its mode again" mode_is 800x600
 focus "$window" "the game's window"
-wait_for "its picture" picture_right
+wait_for "its picture" picture_right 800x600
 grabbed=$(timeout 10 "$xwin" grab) || fail "another program could not take the pointer: $grabbed"
 echo "full_screen_manager: in its mode, another program's pointer grab: $grabbed"
 xdo mousemove 1000 700 || fail "could not move the cursor"
-at=$(xdo getmouselocation | awk '{sub("x:", "", $1); sub("y:", "", $2); print $1, $2}')
+at=$(cursor)
 echo "full_screen_manager: the cursor moved to 1000 700 is at $at"
 awk -v p="$at" 'BEGIN { split(p, c, " "); exit !(c[1] >= 0 && c[1] <= 799 && c[2] >= 0 && c[2] <= 599) }' ||
   fail "the cursor is at $at, outside 0..799 x 0..599"
 
 # 3. The window manager stops.
-kill "$manager"
-wait "$manager" 2>/dev/null
-manager=
+stop_manager
 wait_for "the window left at the desktop's size" eval '[ "$(geometry "$window")" = "0 0 1024 768" ]'
 echo "full_screen_manager: the manager gone: mode $(mode), window $(geometry "$window")"
 focus "$cover_window" "the covering window"
@@ -102,7 +76,7 @@ focus "$window" "the game's window"
 kill "$cover"
 wait "$cover" 2>/dev/null
 cover=
-over_display() { [ "$(geometry "$window")" = "0 0 800 600" ] && mode_is 800x600 && picture_right; }
+over_display() { [ "$(geometry "$window")" = "0 0 800 600" ] && mode_is 800x600 && picture_right 800x600; }
 wait_for "the window over the display (it is $(geometry "$window"), mode $(mode))" over_display
 echo "full_screen_manager: active again: mode $(mode), window $(geometry "$window"), top band $band, sides $sides"
 

@@ -81,8 +81,6 @@ copy_game "$work/boxes" "$program"
 for picture in COIN1.BMP COIN2.BMP COINBK1.BMP; do
   empty_picture "$work/boxes" "$picture"
 done
-# The box answered is gone (the next one, if any, is another window).
-box_gone() { [ "$(find_window "$box_caption")" != "$box" ]; }
 start "$work/boxes/$program"
 for picture in COIN1.BMP COIN2.BMP COINBK1.BMP; do
   answer_box

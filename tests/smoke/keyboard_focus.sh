@@ -37,7 +37,6 @@ fi
 copy_game "$work/boxed" $programs
 empty_picture "$work/boxed" COIN1.BMP
 
-box_gone() { [ "$(find_window "$box_caption")" != "$box" ]; }
 # The game's window shows the title where it is seen: windowed, its top band is lit (over the
 # black covering window, too); full screen, the picture fills the mode (expect_picture).
 window_lit() {
@@ -62,7 +61,6 @@ expect_end_after_esc() {
   fi
   echo "keyboard_focus: $program, $where: ended with status 0"
 }
-since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }'; }
 
 boxed_start() {
   start "$work/boxed/$program"

@@ -28,7 +28,6 @@ gaps=(0 0.2 0.5 1.0 1.5)
 real_display_test many_boxes
 # The preloaded library comes before the sanitizer's runtime in a sanitizer build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
 
 # Three copies of the programs and their data: fifteen empty pictures (none the title shows), no
 # IMAGE folder, one empty picture.

@@ -89,7 +89,7 @@ second_start() {
   started=$EPOCHREALTIME
   DISPLAY=$d timeout $bound "$@" "$program" >"$work/second.log" 2>&1
   status=$?
-  took=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')
+  took=$(since "$started")
   [ $status -eq 0 ] || { cat "$work/second.log" >&2; fail "a second start on $d ended with status $status"; }
   echo "one_per_display: a second start on $d ended with status 0 after $took s"
 }

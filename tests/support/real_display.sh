@@ -256,6 +256,8 @@ box_shown() {
   box=$(find_window "$box_caption")
   [ -n "$box" ]
 }
+# The box last shown is gone (the next one, if any, is another window).
+box_gone() { [ "$(find_window "$box_caption")" != "$box" ]; }
 cover_shown() {
   cover_window=$(find_window cover)
   [ -n "$cover_window" ]
@@ -263,6 +265,10 @@ cover_shown() {
 
 # has_keyboard <window>: that window has the keyboard (the X input focus).
 has_keyboard() { [ "$(xdo getwindowfocus)" = "$1" ]; }
+# Where the cursor is on the screen: "x y".
+cursor() { xdo getmouselocation | awk '{sub("x:", "", $1); sub("y:", "", $2); print $1, $2}'; }
+# since <time>: the seconds from that $EPOCHREALTIME until now, to the thousandth.
+since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
 
 # start_manager <name>: starts that window manager (openbox, fluxbox), with a home folder of its
 # own in the scratch folder for the files it writes, and waits (with the bound) until it runs:
