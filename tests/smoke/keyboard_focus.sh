@@ -146,10 +146,11 @@ late_keyboard() {
     empty_picture "$work/late" "$emptied"
     holds="${holds:+$holds,}$next=$work/$case-mapped,$after=$work/$case-looked"
   done <<<"$late_cases"
-  # Under the game's window: the window mapped again keeps its place above it.
+  # Under the game's window, which keeps its place above it when it is mapped again; shown before
+  # the game runs.
   "$xwin" cover &
   cover=$!
-  wait_for "the covering window" cover_shown
+  running_check=true wait_for "the covering window" cover_shown
   # The preloaded library comes before the sanitizer's runtime in a sanitizer build.
   start env LD_PRELOAD="$slow" SLOW_OPEN="$holds" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$work/late/$program"
@@ -178,6 +179,7 @@ late_keyboard() {
     echo "keyboard_focus: $where: the keyboard is on $what"
     touch "$work/$case-looked"
   done 3<<<"$late_cases"
+  where="no window manager, after three boxes"
   expect_title "$where"
   focus "$window" "the game's window"
   expect_end_after_esc
