@@ -6,6 +6,7 @@
 // and the renderer draws for the mode's size: the picture then lands in a corner of the window,
 // partly off the screen. So the program puts its window over the display itself.
 #include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/warning_box.h"
 
 #include <SDL_syswm.h>
 
@@ -53,9 +54,11 @@ bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow) {
 }
 
 // The window that is to get the keyboard once it is viewable (by SDL's id, so that a window
-// destroyed meanwhile is seen to be gone), and since when; 0 for none.
+// destroyed meanwhile is seen to be gone), since when, and the window that held the keyboard
+// then; 0 for none.
 Uint32 keyboardWanted = 0;
 Uint32 keyboardAskedAt = 0;
+Window keyboardHolder = None;
 // A window not viewable this long after it was asked for is given up on: it was minimised, or
 // a window manager keeps it hidden, and the player has moved on.
 constexpr Uint32 KeyboardWaitMs = 3000;
@@ -80,6 +83,35 @@ bool KeyboardGiven(SDL_Window* window) {
             XSetInputFocus(display, xwindow, RevertToParent, CurrentTime);
     });
     return viewable || errors != 0;
+}
+
+// The window that has the keyboard on the window's display (None or PointerRoot when no window
+// has it), or None on another video driver.
+Window KeyboardHolder(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    Window holder = None;
+    int revertTo = 0;
+    if (XWindowOf(window, display, xwindow))
+        Trapped(display, [&] { XGetInputFocus(display, &holder, &revertTo); });
+    return holder;
+}
+
+// True when the keyboard went to another program's window since it was asked for: the player
+// chose that window meanwhile, and the program's request must not take it back. The root window
+// is no choice (the keyboard falls back to it when the window that had it goes), and moves
+// between the program's own windows (its game's window, a warning box) are none either.
+bool KeyboardWentElsewhere(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    const Window holder = KeyboardHolder(window);
+    if (holder == keyboardHolder || holder == None || holder == PointerRoot ||
+        !XWindowOf(window, display, xwindow) || holder == DefaultRootWindow(display))
+        return false;
+    for (SDL_Window* own : {window, MainWindow(), ShownWarningBox()})
+        if (XWindowOf(own, display, xwindow) && holder == xwindow)
+            return false;
+    return true;
 }
 
 // The items of a window's property of that type, 32 bits each (at most `most`); none when the
@@ -137,13 +169,17 @@ void GiveKeyboard(SDL_Window* window) {
         return;
     keyboardWanted = SDL_GetWindowID(window);
     keyboardAskedAt = SDL_GetTicks();
+    keyboardHolder = KeyboardHolder(window);
 }
 
 void GiveKeyboardOnceViewable() {
     if (keyboardWanted == 0)
         return;
+    // The limit and the holder are looked at before the keyboard is asked for: a pump can come
+    // late (after a slow load step), and the player may have chosen another window meanwhile.
     SDL_Window* window = SDL_GetWindowFromID(keyboardWanted);
-    if (!window || KeyboardGiven(window) || SDL_GetTicks() - keyboardAskedAt >= KeyboardWaitMs)
+    if (!window || SDL_GetTicks() - keyboardAskedAt >= KeyboardWaitMs || KeyboardWentElsewhere(window) ||
+        KeyboardGiven(window))
         keyboardWanted = 0;
 }
 

@@ -66,8 +66,9 @@ std::string DesktopDisplay(const char* display);
 void IgnoringXErrors(SDL_Window* window, const std::function<void()>& requests);
 // Gives the window the keyboard: at once when the X server can give it (the window is viewable),
 // else once it becomes viewable, at a GiveKeyboardOnceViewable within a few seconds (unless the
-// window is gone by then or another window was asked for). It never waits, and a refusal is no
-// error. On another video driver it asks SDL.
+// window is gone by then, another window was asked for, or the keyboard went to another program's
+// window meanwhile). It never waits, and a refusal is no error. On another video driver it asks
+// SDL.
 void GiveKeyboard(SDL_Window* window);
 // Called wherever the program takes events: gives the keyboard to the window that waits for it,
 // if it is now viewable.

@@ -3,7 +3,8 @@
 // timing anything. SLOW_OPEN is a list of "text=milliseconds" items separated by ','; opening a path
 // that contains the text first waits that long. The wait goes on through signals, as a disk read does.
 // An item "text=/a/file" holds such an open instead until that file exists, so that a test lets the
-// program go on at the moment it chooses.
+// program go on at the moment it chooses; as the hold begins it makes "/a/file.held", so that the
+// test knows the program got there.
 //
 // With AUDIO_OWNER=1 it also watches SDL's audio, which only the main thread may reach: a call from
 // any other thread is reported on standard error ("... on a thread other than the main one"). A
@@ -24,8 +25,16 @@
 
 static void Nap(void);
 
-// Waits until the file exists (the test's own: it is looked for without passing through open).
+// Waits until the file exists (the test's own: it is looked for, and the mark made, without passing
+// through open).
 static void WaitForFile(const char* gate) {
+    if (access(gate, F_OK) == 0)
+        return;
+    char held[600];
+    snprintf(held, sizeof held, "%s.held", gate);
+    int fd = creat(held, 0600);
+    if (fd >= 0)
+        close(fd);
     while (access(gate, F_OK) != 0)
         Nap();
 }
