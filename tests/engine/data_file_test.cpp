@@ -202,15 +202,15 @@ TEST_P(DataFileTest, OnlyARegularFileWithinTheCapIsReadAndNothingWaits) {
 
 // A read that fails (here: the descriptor is a directory's) ends with false at once; only an
 // interrupted read is tried again. Run in a child process with an alarm, so that a read retried
-// for ever fails the test instead of hanging it.
+// for ever fails the test instead of hanging it. The directory is the root, which is always there:
+// the child runs the test anew and leaves by _exit, so one it made would stay behind.
 TEST(DataFileRead, AnErrorEndsTheReadAtOnce) {
-    TempDir dir{"folder"};
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             alarm(30);
             plat::DataFile file;
-            file.fd = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            file.fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             file.size = 16;
             uint8_t buffer[16];
             const bool read = file.fd >= 0 && plat::ReadDataFileAt(file, 0, buffer, sizeof buffer);

@@ -13,6 +13,10 @@
                           window manager's switcher or a menu takes it) and lets it go again;
                           prints the X server's answer (success, already grabbed, ...) and exits
                           with status 0 when the grab was taken, 1 when refused
+     xwin by <dx> <dy>    moves the pointer by dx, dy as a mouse does (an XTEST relative move) and
+                          prints where it is then, "x y", before any other program could act on
+                          the move: the server serves no other program from the move until the
+                          answer (the moves of a mouse stop at pointer barriers; jumps do not)
      xwin watch           prints a line for each top-level window (a child of the root) that is
                           created, mapped, unmapped, reparented or destroyed, until killed:
                             create <id> <width>x<height>   map <id> <title>   unmap <id>
@@ -22,7 +26,9 @@
    Exit status 1 also when no window has the title, 2 on a usage or display error. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -217,6 +223,36 @@ static int grab(Display* d) {
     return answer == GrabSuccess ? 0 : 1;
 }
 
+/* XTEST is taken from the library that xdotool runs on, so that this tool needs no more than
+   libX11 to build. */
+typedef int (*relative_motion_fn)(Display*, int, int, unsigned long);
+
+static int move_by(Display* d, int dx, int dy) {
+    void* xtest = dlopen("libXtst.so.6", RTLD_NOW);
+    relative_motion_fn move = NULL;
+    if (xtest)
+        *(void**)&move = dlsym(xtest, "XTestFakeRelativeMotionEvent");
+    int opcode = 0, event = 0, error = 0;
+    if (!move || !XQueryExtension(d, "XTEST", &opcode, &event, &error)) {
+        fprintf(stderr, "xwin: no XTEST (libXtst.so.6, or the server's extension)\n");
+        return 2;
+    }
+    /* The server takes this program's requests alone until it lets go: another program (the game)
+       that sees the motion cannot move the pointer before it is read. */
+    XGrabServer(d);
+    move(d, dx, dy, CurrentTime);
+    Window root, child;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    Bool read = XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask);
+    XUngrabServer(d);
+    XSync(d, False);
+    if (!read)
+        return 1;
+    printf("%d %d\n", x, y);
+    return 0;
+}
+
 static int watch(Display* d) {
     Window root = DefaultRootWindow(d);
     XSelectInput(d, root, SubstructureNotifyMask);
@@ -262,10 +298,11 @@ int main(int argc, char** argv) {
     int ok = (argc == 3 && (!strcmp(argv[1], "close") || !strcmp(argv[1], "ontop") ||
                             !strcmp(argv[1], "icon") || !strcmp(argv[1], "cover"))) ||
              (argc == 2 && (!strcmp(argv[1], "cover") || !strcmp(argv[1], "watch") ||
-                            !strcmp(argv[1], "top") || !strcmp(argv[1], "grab")));
+                            !strcmp(argv[1], "top") || !strcmp(argv[1], "grab"))) ||
+             (argc == 4 && !strcmp(argv[1], "by"));
     if (!ok) {
         fprintf(stderr, "usage: xwin close <title> | xwin cover [<colour>] | xwin ontop <title> | "
-                        "xwin top | xwin icon <title> | xwin grab | xwin watch\n");
+                        "xwin top | xwin icon <title> | xwin grab | xwin by <dx> <dy> | xwin watch\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -277,6 +314,7 @@ int main(int argc, char** argv) {
     int status = !strcmp(argv[1], "cover")   ? cover(d, argc == 3 ? argv[2] : NULL)
                  : !strcmp(argv[1], "watch") ? watch(d)
                  : !strcmp(argv[1], "grab")  ? grab(d)
+                 : !strcmp(argv[1], "by")    ? move_by(d, atoi(argv[2]), atoi(argv[3]))
                  : !strcmp(argv[1], "close") ? close_window(d, argv[2])
                  : !strcmp(argv[1], "icon")  ? icon(d, argv[2])
                  : !strcmp(argv[1], "top")   ? print_top(d)

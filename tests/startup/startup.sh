@@ -31,6 +31,15 @@ in_own_network_namespace "$0" "$@"
 real_display_test startup
 # The preloaded library comes before the sanitizer's runtime in a sanitizer build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+# A sanitizer that finds a fault (a leak at the end included) ends the program with a status of its
+# own, never 0 or the 1 of no window: by default the address, leak and undefined-behaviour
+# sanitizers end with 1. Each sanitizer reads its own variable, and a setting that comes later
+# overrides one before it (the programs' built-in defaults and the caller's settings alike), so it
+# is added last to each.
+sanitizer_status=66
+for options in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
+  export "$options=${!options:+${!options}:}exitcode=$sanitizer_status"
+done
 
 # Starts the game with the given SLOW_OPEN and waits for its window to show; sets game and window.
 # The signals keep their default action in the game, as when it is started from a terminal
@@ -115,7 +124,8 @@ while IFS='|' read -r what setting; do
   status=$?
   grep -q "^skarden-360x600: no window could be made: ." "$work/none.log" ||
     { cat "$work/none.log" >&2; fail "with $what: no line saying why no window could be made"; }
-  # Status 1 exactly: a sanitizer build that finds a fault at the end ends with another one.
+  # Status 1 exactly: a sanitizer build that finds a fault at the end ends with $sanitizer_status
+  # (or with SIGABRT, where the caller asked for abort_on_error).
   [ $status -eq 1 ] || { cat "$work/none.log" >&2; fail "with $what: status $status, not 1"; }
   echo "startup: with $what: status $status, $(grep '^skarden-360x600:' "$work/none.log")"
 done <<CASES
