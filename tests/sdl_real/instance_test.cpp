@@ -78,6 +78,11 @@ Start TakeLock() {
     return {Code(lock), testing::internal::GetCapturedStderr()};
 }
 
+// In a child process: goes on as that user (when not this process's own already).
+bool BecomeUser(uid_t user) {
+    return user == geteuid() || (setgroups(0, nullptr) == 0 && setgid(user) == 0 && setuid(user) == 0);
+}
+
 // Runs f in a child process, as that user when it is not this process's own; f's result (below
 // 100) and what the child said on standard error. A lock is -1 when the child could not run.
 template <class F> Start InChild(uid_t user, F f) {
@@ -87,7 +92,7 @@ template <class F> Start InChild(uid_t user, F f) {
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(said[1], STDERR_FILENO);
-        if (user != geteuid() && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
+        if (!BecomeUser(user))
             _exit(100);
         _exit(f());
     }
@@ -155,10 +160,11 @@ class Reaper {
     pid_t pid_;
 };
 
-// A copy of the game (a child process) that holds the lock, until it is stopped or killed.
-class Holder {
+// A child process that does what f does (true when it could), as that user when it is not this
+// process's own, and stays with what it opened until it is stopped or killed.
+class StayingChild {
   public:
-    Holder() {
+    template <class F> StayingChild(uid_t user, F f) {
         int ready[2];
         if (pipe2(ready, O_CLOEXEC) != 0)
             return;
@@ -167,18 +173,18 @@ class Holder {
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             close(ready[0]);
-            char held = plat::TakeInstanceLock(LockName) == InstanceLock::Held ? 'y' : 'n';
-            (void)!write(ready[1], &held, 1);
+            const char done = BecomeUser(user) && f() ? 'y' : 'n';
+            (void)!write(ready[1], &done, 1);
             for (;;)
                 pause();
         }
         close(ready[1]);
-        char held = 'n';
-        held_ = pid > 0 && read(ready[0], &held, 1) == 1 && held == 'y';
+        char done = 'n';
+        done_ = pid > 0 && read(ready[0], &done, 1) == 1 && done == 'y';
         close(ready[0]);
     }
 
-    bool Held() const { return held_; }
+    bool Done() const { return done_; }
     bool Stop() {
         const pid_t pid = child_.Pid();
         int status = 0;
@@ -189,7 +195,15 @@ class Holder {
 
   private:
     Reaper child_;
-    bool held_ = false;
+    bool done_ = false;
+};
+
+// A copy of the game (a child process) of this user that holds the lock.
+class Holder : public StayingChild {
+  public:
+    Holder()
+        : StayingChild(geteuid(), [] { return plat::TakeInstanceLock(LockName) == InstanceLock::Held; }) {}
+    bool Held() const { return Done(); }
 };
 
 // The real program (SDL's dummy video driver, no sound), with the test's environment.
@@ -400,31 +414,15 @@ TEST_F(InstanceLockTest, TheHolderAnswersOnlyItsOwnUser) {
     const std::string lockPath = runtime_ + "/" + plat::sdl::InstanceLockFile(LockName, nullptr) + ".lock";
     chmod(lockPath.c_str(), 0666);
     chmod(runtime_.c_str(), 0777);
-    int ready[2];
-    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
-    Reaper other(fork());
-    if (other.Pid() == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int lock = setgroups(0, nullptr) == 0 && setgid(OtherUser) == 0 && setuid(OtherUser) == 0
-                             ? open(lockPath.c_str(), O_RDWR | O_CLOEXEC)
-                             : -1;
+    StayingChild other(OtherUser, [&] {
+        const int lock = open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         const sockaddr_un addr = AddressOf(socketPath);
-        const char done = lock >= 0 && flock(lock, LOCK_EX | LOCK_NB) == 0 && fd >= 0 &&
-                                  bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 &&
-                                  listen(fd, 4) == 0
-                              ? 'y'
-                              : 'n';
-        (void)!write(ready[1], &done, 1);
-        for (;;)
-            pause();
-    }
-    close(ready[1]);
-    char done = 'n';
-    const bool listening = read(ready[0], &done, 1) == 1 && done == 'y';
-    close(ready[0]);
+        return lock >= 0 && flock(lock, LOCK_EX | LOCK_NB) == 0 && fd >= 0 &&
+               bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 4) == 0;
+    });
     chmod(runtime_.c_str(), 0700);
-    ASSERT_TRUE(listening) << "another user could not listen in the folder";
+    ASSERT_TRUE(other.Done()) << "another user could not listen in the folder";
     const Start start = TakeLock();
     EXPECT_EQ(start.lock, Code(InstanceLock::Unavailable));
     EXPECT_NE(start.said.find(socketPath + " is another user's"), std::string::npos) << start.said;
@@ -445,32 +443,20 @@ TEST_F(InstanceLockTest, AnotherUserGettingInFirstStopsNoStart) {
     const std::string abstractName =
         std::string(LockName) + " user " + std::to_string(geteuid()) + " display none";
 
-    int ready[2];
-    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
-    Reaper squatter(fork());
-    if (squatter.Pid() == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        close(ready[0]);
+    // A run of this test elsewhere on the machine may have the abstract name already: taken by
+    // another all the same.
+    StayingChild squatter(OtherUser, [&] {
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::memcpy(addr.sun_path + 1, abstractName.data(), abstractName.size());
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        const char done =
-            setgroups(0, nullptr) == 0 && setgid(OtherUser) == 0 && setuid(OtherUser) == 0 && fd >= 0 &&
-                    bind(fd, reinterpret_cast<sockaddr*>(&addr),
-                         socklen_t(offsetof(sockaddr_un, sun_path) + 1 + abstractName.size())) == 0 &&
-                    listen(fd, 4) == 0 && mkdir(ourFolder.c_str(), 0700) == 0
-                ? 'y'
-                : 'n';
-        (void)!write(ready[1], &done, 1);
-        for (;;)
-            pause();
-    }
-    close(ready[1]);
-    char done = 'n';
-    const bool squatting = read(ready[0], &done, 1) == 1 && done == 'y';
-    close(ready[0]);
-    ASSERT_TRUE(squatting) << "the other user could not get in first";
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + abstractName.size());
+        return fd >= 0 &&
+               ((bind(fd, reinterpret_cast<sockaddr*>(&addr), length) == 0 && listen(fd, 4) == 0) ||
+                errno == EADDRINUSE) &&
+               mkdir(ourFolder.c_str(), 0700) == 0;
+    });
+    ASSERT_TRUE(squatter.Done()) << "the other user could not get in first";
 
     {
         Program game;

@@ -126,6 +126,7 @@ if unshare -n true 2>/dev/null; then
   second_start "$first_display" "$build/skarden-360x600" unshare -n
   wait_for "the copy on $first_display to come above the covering window" on_top "$first_display" "$game"
   uncover_both
+  echo "one_per_display: a second start from another network namespace brought the copy on $first_display to the front"
 else
   echo "one_per_display: no network namespace can be made here: no start from another one"
 fi
