@@ -46,6 +46,8 @@ int lockFd = -1;
 int lockSocket = -1;
 std::string socketName;
 
+// Room for the requests of second starts made while the holder does not pump (it loads, or is
+// stopped): each of them has asked it to the front.
 constexpr int Backlog = 16;
 // Requests taken by one pump: a process that connects in a loop must not hold the game.
 constexpr int RequestsPerPump = 8;
@@ -295,11 +297,12 @@ void PollInstanceRequests() {
 InstanceLock TakeInstanceLock(const char* name) {
     std::string folderPath;
     std::string problem;
-    int folder = OpenLockFolder(folderPath, problem);
+    const int folder = OpenLockFolder(folderPath, problem);
     if (folder < 0)
         return WithoutLock(problem);
     const std::string file = sdl::InstanceLockFile(name, std::getenv("DISPLAY"));
-    int lock = openat(folder, (file + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int lock =
+        openat(folder, (file + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lock < 0) {
         problem = folderPath + "/" + file + ".lock: " + ErrorText(errno);
         close(folder);

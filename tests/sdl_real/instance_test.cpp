@@ -658,6 +658,24 @@ TEST_F(InstanceLockTest, ASecondStartWaitsAMomentForAHolderAboutToListen) {
     close(lock);
 }
 
+// A holder that cannot listen (here a folder stands where its socket goes) holds the lock all the
+// same and says that a second start cannot bring it to the front; such a start plays and says why.
+TEST_F(InstanceLockTest, AHolderThatCannotListenSaysSo) {
+    fs::create_directory(SocketPath());
+    const Start start = TakeLock();
+    EXPECT_EQ(start.lock, Code(InstanceLock::Held));
+    EXPECT_EQ(start.said.rfind(std::string(program_invocation_short_name) +
+                                   ": a second start cannot bring this copy to the front: cannot listen at " +
+                                   SocketPath() + ": ",
+                               0),
+              0u)
+        << start.said;
+    const Start second = StartElsewhere(nullptr);
+    EXPECT_EQ(second.lock, Code(InstanceLock::Unavailable));
+    EXPECT_EQ(second.said.rfind(WithoutLock + "a copy on this display holds it but does not answer (", 0), 0u)
+        << second.said;
+}
+
 // A runtime folder whose path is too long for a socket address (107 bytes) still keeps a lock
 // that second starts reach.
 TEST_F(InstanceLockTest, ALongRuntimeFolderStillWorks) {
