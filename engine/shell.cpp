@@ -114,12 +114,16 @@ void ResetShellState() {
 int CheckSingleInstance(const char* caption) {
     char name[2048];
     std::snprintf(name, sizeof name, "%s:QeMutex", caption);
-    if (!plat::AcquireInstanceLock(name)) {
-        plat::ActivateLockHolder(name);
+    switch (plat::TakeInstanceLock(name)) {
+    case plat::InstanceLock::HandedOver:
         return 0;
+    case plat::InstanceLock::Held:
+        instanceMutex = 1;
+        return 1;
+    case plat::InstanceLock::Unavailable:
+        break;
     }
-    instanceMutex = 1;
-    return 1;
+    return 1; // the platform said why the lock could not be had: the game plays without it
 }
 
 int RunMainLoop() {

@@ -81,6 +81,9 @@ void ChangeScene(int next);
 
 // Shell.
 void ResetShellState();
+// 0 when a copy of this user on this display holds the single-instance lock and was asked to come
+// to the front (the start then ends); 1 when this copy plays, with the lock or, where it cannot be
+// had, without it.
 int CheckSingleInstance(const char* caption);
 intptr_t WindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
 void SetAppActive(int active);

@@ -62,8 +62,10 @@ void ClearPassedToDefault();
 // can act between passes of a loop it does not drive itself.
 void SetPumpHook(void (*hook)());
 
-// Single-instance lock: held elsewhere is a copy of the same user on the same display.
+// Single-instance lock: held elsewhere is a copy of the same user on the same display (a start
+// hands over to it); unavailable is a lock that cannot be had (a start plays without it).
 void SetLockHeldElsewhere(bool held);
+void SetLockUnavailable(bool unavailable);
 bool LockHeld();
 int ActivateRequests();
 

@@ -31,6 +31,7 @@ struct State {
     std::vector<Message> passedToDefault;
     void (*pumpHook)() = nullptr;
     bool lockElsewhere = false;
+    bool lockUnavailable = false;
     bool lockHeld = false;
     int activateRequests = 0;
     std::string modulePath;
@@ -123,6 +124,9 @@ void SetNoDisplay(bool none) {
 }
 void SetLockHeldElsewhere(bool held) {
     S().lockElsewhere = held;
+}
+void SetLockUnavailable(bool unavailable) {
+    S().lockUnavailable = unavailable;
 }
 bool LockHeld() {
     return S().lockHeld;
@@ -237,14 +241,15 @@ int64_t CalendarSeconds() {
 void BeginTimerPeriod(uint32_t) {}
 void EndTimerPeriod(uint32_t) {}
 
-bool AcquireInstanceLock(const char*) {
-    if (S().lockElsewhere)
-        return false;
+InstanceLock TakeInstanceLock(const char*) {
+    if (S().lockElsewhere) {
+        ++S().activateRequests;
+        return InstanceLock::HandedOver;
+    }
+    if (S().lockUnavailable)
+        return InstanceLock::Unavailable;
     S().lockHeld = true;
-    return true;
-}
-void ActivateLockHolder(const char*) {
-    ++S().activateRequests;
+    return InstanceLock::Held;
 }
 void ReleaseInstanceLock() {
     S().lockHeld = false;

@@ -50,12 +50,20 @@ void PostInputFromAnyThread(const Message& m);
 void TranslateForDisabledOwner(const SDL_Event& e);
 // Called from the event pump: a second start asked this program to come to the front.
 void PollInstanceRequests();
-// Takes the requests of second starts waiting on the single-instance lock; true when one came from
-// this program's user (those of other users are dropped).
-bool TakeInstanceRequests();
-// The name of the single-instance lock in the abstract socket namespace: the lock name, the user
-// and the desktop of the X display (DISPLAY; null or empty for none), at most the namespace's room.
-std::string InstanceLockAddress(const char* name, uid_t user, const char* display);
+// Takes a few of the requests of second starts waiting on the single-instance lock (the rest wait
+// for the next call): how many it took, and whether one came from this program's user (those of
+// other users are dropped).
+struct InstanceRequests {
+    int taken = 0;
+    bool fromUser = false;
+};
+InstanceRequests TakeInstanceRequests();
+// The folder of a user's single-instance locks: the runtime folder (XDG_RUNTIME_DIR) when one is
+// set, else one of the user's own in the temporary folder (TMPDIR when absolute, else /tmp).
+std::string InstanceLockFolder(uid_t user, const char* runtimeDir, const char* tmpDir);
+// The name (without its ending) of the single-instance lock's files in that folder: one per lock
+// name and desktop of the X display (DISPLAY; null or empty for none), short whatever they are.
+std::string InstanceLockFile(const char* name, const char* display);
 // The desktop of an X display, the same for every way of writing it: ":0", ":0.1", "unix:0" and
 // "unix/:0" are ":0"; "host:0.0" is "host:0". Empty for none.
 std::string DesktopDisplay(const char* display);

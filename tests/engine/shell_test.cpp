@@ -67,6 +67,16 @@ TEST_F(ShellTest, SecondInstanceEndsAtOnceAndRaisesTheFirst) {
     EXPECT_EQ(fakeGame.loadAssetsCalls, 0);
 }
 
+// A lock that cannot be had (the platform says why) does not end the start: the game plays.
+TEST_F(ShellTest, WhereTheLockCannotBeHadTheGamePlaysWithoutIt) {
+    headless::SetLockUnavailable(true);
+    EXPECT_EQ(qeSystem::StartUp(), qeSystem::StartUpReady);
+    EXPECT_TRUE(headless::Window().exists);
+    EXPECT_EQ(fakeGame.loadAssetsCalls, 1);
+    EXPECT_EQ(instanceMutex, 0);
+    EXPECT_EQ(headless::ActivateRequests(), 0);
+}
+
 TEST_F(ShellTest, WithoutAWindowTheProgramEndsAtOnceWithAFailureStatus) {
     headless::SetNoDisplay(true);
     const int status = WinMain("", 1);

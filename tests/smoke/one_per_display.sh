@@ -4,9 +4,11 @@
 # 2. On each display in turn, with a window covering the whole screen on both: a second start there
 #    ends with status 0 and brings that display's copy above the covering window; the other
 #    display's copy stays covered.
-# 3. Run as root: a copy started by another user (uid 65534) on the first display plays beside the
-#    first copy, and a second start by that user brings that user's copy to the front, not the
-#    first.
+# 3. A second start on the first display from another network namespace (as a sandbox starts it),
+#    with the same runtime folder, ends with status 0 and brings the copy there to the front.
+# 4. Run as root: a copy started by another user (uid 65534, a runtime folder of its own) on the
+#    first display plays beside the first copy, and a second start by that user brings that user's
+#    copy to the front, not the first.
 #
 # Usage: one_per_display.sh <build dir> <xwin>
 # Start-up (loading every picture, far slower under a sanitizer on a busy machine) is only ever
@@ -117,11 +119,25 @@ for d in "$first_display" "$second_display"; do
   uncover_both
 done
 
-# 3. Another user on the first display.
+# 3. From another network namespace: the X server listens in this one only, so the start there
+#    cannot make a window, and only the lock can end it with status 0.
+if unshare -n true 2>/dev/null; then
+  cover_both
+  second_start "$first_display" "$build/skarden-360x600" unshare -n
+  wait_for "the copy on $first_display to come above the covering window" on_top "$first_display" "$game"
+  uncover_both
+  echo "one_per_display: a second start from another network namespace brought the copy on $first_display to the front"
+else
+  echo "one_per_display: no network namespace can be made here: no start from another one"
+fi
+
+# 4. Another user on the first display.
 if [ "$(id -u)" -eq 0 ]; then
   chmod 755 "$work"
   copy_game "$work/other" skarden-360x600
   chmod -R a+rX "$work/other"
+  mkdir -m 700 "$work/other_runtime"
+  chown 65534:65534 "$work/other_runtime"
   # A sanitizer's options can name a file of the build (the thread sanitizer's suppressions), which
   # the other user may not be allowed to read where the build lies: that user's copy reads its own.
   other_env=()
@@ -130,7 +146,8 @@ if [ "$(id -u)" -eq 0 ]; then
     chmod a+r "$work/other/tsan.supp"
     other_env=("TSAN_OPTIONS=${TSAN_OPTIONS/suppressions=${BASH_REMATCH[1]}/suppressions=$work/other/tsan.supp}")
   fi
-  as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent "${other_env[@]}")
+  as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent
+    XDG_RUNTIME_DIR="$work/other_runtime" "${other_env[@]}")
   "${as_nobody[@]}" "$work/other/skarden-360x600" >"$work/other_user.log" 2>&1 &
   other_user_game=$!
   wait_for "the title of another user's copy" title_shown "$first_display" "$other_user_game"

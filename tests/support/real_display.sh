@@ -113,9 +113,9 @@ find_window() {
 
 # real_display_test <name>: the common start of a test of the real program on a real display, run
 # after in_own_network_namespace. Needs `bound` (seconds any one wait may take). Sets `work`, a
-# scratch folder removed at the end; the game runs without sound. Defines fail, which says what
-# failed (prefixed with the name) with the game's output, and xdo, xdotool with a bound. Starts the
-# X server (a copy of the game elsewhere holds another display's single-instance lock). At the end
+# scratch folder removed at the end, and XDG_RUNTIME_DIR, a runtime folder in it; the game runs
+# without sound. Defines fail, which says what failed (prefixed with the name) with the game's
+# output, and xdo, xdotool with a bound. Starts the X server. At the end
 # it kills what `game`, `second_game`, `cover`, `watcher`, `manager`, `xorg`, `xvfb` and `xvfb2`
 # name.
 # real_display_test <name> xorg starts Xorg (start_xorg) in place of Xvfb.
@@ -132,6 +132,11 @@ real_display_test() {
   test_name=$1
   work=$(mktemp -d)
   export SDL_AUDIODRIVER=dummy
+  # A runtime folder of the test's own, where the game keeps its single-instance lock: a copy the
+  # test starts meets neither a player's copy nor another test's (whose display may have the same
+  # number in its own network namespace).
+  export XDG_RUNTIME_DIR=$work/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
   trap end_real_display_test EXIT
   # The server listens on the abstract socket only, so that it leaves the socket files in
   # /tmp/.X11-unix, shared by every network namespace, to other servers.
