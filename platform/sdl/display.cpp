@@ -34,8 +34,10 @@ int modeW = 0, modeH = 0; // the display mode set
 // then reports only the last one; a window that got the keyboard and lost it again within that
 // moment (another window took it just as the mode went on, at start-up or as the window came back
 // from minimised) is never reported to have had it, and so never to have lost it: SDL neither
-// gives the desktop its mode nor minimises the window. So the pumps ask the X server who holds
-// the keyboard, this often at most (one round trip each time).
+// gives the desktop its mode nor minimises the window. SDL's word is wrong for good only where it
+// takes the window to be without the keyboard in the game's mode, or with it out of the mode: the
+// pumps look this often at most, and ask the X server who holds the keyboard (one round trip) only
+// then; a game played with the keyboard in its mode asks nothing.
 constexpr Uint32 KeyboardCheckMs = 100;
 // Seen elsewhere at every check for this long, the keyboard is gone: long enough for a window
 // manager to hand a window it shows the keyboard, short enough for the desktop to have its mode
@@ -135,15 +137,19 @@ void KeepDisplayModeWithKeyboard() {
     if (now - keyboardCheckedAt < KeyboardCheckMs)
         return;
     keyboardCheckedAt = now;
-    const std::optional<bool> held = sdl::WindowHoldsKeyboard(window);
+    const bool inMode = InGameMode(window);
+    std::optional<bool> held = SDL_GetKeyboardFocus() == window;
+    if (inMode != *held)
+        held = sdl::WindowHoldsKeyboard(window);
     if (!held)
         return;
-    const bool inMode = InGameMode(window);
     if (!*held) {
+        // Counted from when it is first seen in the mode: a window just restored gets its mode
+        // before its window manager hands it the keyboard.
         settled = false;
-        if (!keyboardAway)
+        if (!keyboardAway && inMode)
             keyboardAwaySince = now;
-        keyboardAway = true;
+        keyboardAway = inMode;
         if (inMode && now - keyboardAwaySince >= KeyboardGoneMs && ModeGoesWithKeyboard())
             sdl::IgnoringXErrors(window, [window] { GiveDesktopItsMode(window); });
         return;

@@ -94,8 +94,8 @@ bool ShownOverDisplay(SDL_Window* window);
 void CoverDisplay(SDL_Window* window);
 // Called from the event pumps: a full-screen game whose window does not hold the keyboard gives
 // the desktop its mode back, and takes its own mode again, over the whole display, once the window
-// holds the keyboard again, whatever SDL reported meanwhile. It asks the X server at most every
-// KeyboardCheckMs, so that it costs the frame loop next to nothing.
+// holds the keyboard again, whatever SDL reported meanwhile. It asks the X server only where SDL's
+// word can be wrong, and then a few times a second: a game played in its mode asks nothing.
 void KeepDisplayModeWithKeyboard();
 // Gives the window the program's icon; a window left without one is no error.
 void SetProgramIcon(SDL_Window* window);

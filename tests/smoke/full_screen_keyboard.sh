@@ -45,7 +45,7 @@ for case in "none skarden-640x480" "openbox skarden-800x600" "fluxbox skarden-64
   [ "$wm" = none ] || start_manager "$wm"
   "$xwin" cover &
   cover=$!
-  wait_for "the other window" cover_shown
+  running_check=: wait_for "the other window" cover_shown # no game runs yet
 
   # 1. At start-up.
   keyboard_at_mode "$want" "$cover_window"
