@@ -1,16 +1,19 @@
 // What the program asks of the X server itself, beside SDL: requests whose errors it traps, the
-// keyboard given to a window once the window can take it, where the pointer is, and a full-screen
-// window on an X server where no window manager runs (a kiosk or cabinet session started with
-// xinit). There SDL asks a window manager to take a window to full screen and back; with none, the
-// request reaches nobody and the window keeps its size, while the display mode changes under it
-// and the renderer draws for the mode's size: the picture then lands in a corner of the window,
-// partly off the screen. So the program puts its window over the display itself.
+// keyboard given to a window once the window can take it, which window holds the keyboard and
+// where a window is shown (SDL's own word on both can lag behind, or miss a change), where the
+// pointer is, and a full-screen window on an X server where no window manager runs (a kiosk or
+// cabinet session started with xinit). There SDL asks a window manager to take a window to full
+// screen and back; with none, the request reaches nobody and the window keeps its size, while the
+// display mode changes under it and the renderer draws for the mode's size: the picture then lands
+// in a corner of the window, partly off the screen. So the program puts its window over the
+// display itself.
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/warning_box.h"
 
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace plat::sdl {
@@ -152,6 +155,68 @@ bool ManagerDoesFullScreen(Display* display, Window root) {
            supported.end();
 }
 
+// The child of the root that holds the window: its window manager's frame, or the window itself
+// where none frames it; the root for the root, 0 for a window that is gone.
+Window TopLevel(Display* display, Window root, Window window) {
+    for (Window at = window;;) {
+        if (at == root)
+            return root;
+        Window treeRoot = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, at, &treeRoot, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return at;
+        at = parent;
+    }
+}
+
+// Asks the window manager to add (or remove) a state of the window's, as the desktop conventions
+// have a program ask it of a mapped window.
+void AskWindowState(Display* display, Window window, Atom state, bool add) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = add ? 1 : 0; // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+    e.xclient.data.l[1] = long(state);
+    e.xclient.data.l[3] = 1; // asked by a program
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask,
+               &e);
+}
+
+// Puts the window over the display's whole area at its present mode: itself, where no window
+// manager takes windows to full screen; else, when askManager, by asking the manager again.
+void PutOverDisplay(SDL_Window* window, bool askManager) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!XWindowOf(window, display, xwindow))
+        return;
+    const int index = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+        return;
+    // Errors about a window that went away while it was looked at (a window manager's check
+    // window, say) are expected. The trap's last wait also has the server done with the move
+    // before the next frame is drawn for the new size.
+    Trapped(display, [&] {
+        if (!ManagerDoesFullScreen(display, DefaultRootWindow(display))) {
+            XMoveResizeWindow(display, xwindow, bounds.x, bounds.y, unsigned(bounds.w), unsigned(bounds.h));
+        } else if (askManager) {
+            // A manager that holds the window in full screen already takes another request for
+            // it as done, whatever size it left the window at; asked to end full screen and to
+            // take it again, it lays the window out anew over the display as it is now. The
+            // display mode stays as it is.
+            const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+            AskWindowState(display, xwindow, fullScreen, false);
+            AskWindowState(display, xwindow, fullScreen, true);
+        }
+    });
+}
+
 } // namespace
 
 void IgnoringXErrors(SDL_Window* window, const std::function<void()>& requests) {
@@ -189,21 +254,7 @@ void BringToFront(SDL_Window* window) {
 }
 
 void CoverDisplayWithoutManager(SDL_Window* window) {
-    Display* display = nullptr;
-    Window xwindow = 0;
-    if (!XWindowOf(window, display, xwindow))
-        return;
-    const int index = SDL_GetWindowDisplayIndex(window);
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
-        return;
-    // Errors about a window that went away while it was looked at (a window manager's check
-    // window, say) are expected. The trap's last wait also has the server done with the move
-    // before the next frame is drawn for the new size.
-    Trapped(display, [&] {
-        if (!ManagerDoesFullScreen(display, DefaultRootWindow(display)))
-            XMoveResizeWindow(display, xwindow, bounds.x, bounds.y, unsigned(bounds.w), unsigned(bounds.h));
-    });
+    PutOverDisplay(window, false);
 }
 
 // SDL answers from what it last saw of the pointer's moves, and sees only the moves a mouse makes
@@ -220,6 +271,60 @@ void PointerOnScreen(SDL_Window* window, int& x, int& y) {
             return;
     }
     SDL_GetGlobalMouseState(&x, &y);
+}
+
+std::optional<bool> WindowHoldsKeyboard(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!XWindowOf(window, display, xwindow))
+        return std::nullopt;
+    // One round trip that names no window, and so can cause no error, answers the common case.
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == xwindow)
+        return true;
+    if (focus == None)
+        return false;
+    // Its window manager's frame, a window inside it, or (where the keyboard follows the
+    // pointer) the window under the pointer: the windows looked at may go meanwhile.
+    const Window root = DefaultRootWindow(display);
+    bool held = false;
+    Trapped(display, [&] {
+        Window top = 0;
+        if (focus == PointerRoot) {
+            Window pointerRoot = 0;
+            int rx = 0, ry = 0, wx = 0, wy = 0;
+            unsigned int buttons = 0;
+            if (!XQueryPointer(display, root, &pointerRoot, &top, &rx, &ry, &wx, &wy, &buttons))
+                top = 0;
+        } else {
+            top = TopLevel(display, root, focus);
+        }
+        held = top != 0 && top != root && top == TopLevel(display, root, xwindow);
+    });
+    return held;
+}
+
+bool ShownOverDisplay(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = 0;
+    const int index = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect bounds;
+    if (!XWindowOf(window, display, xwindow) || SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0)
+        return true;
+    // Two round trips about the program's own window, which SDL keeps while it runs: no error.
+    Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned int w = 0, h = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, xwindow, &root, &x, &y, &w, &h, &border, &depth) ||
+        !XTranslateCoordinates(display, xwindow, root, 0, 0, &x, &y, &child))
+        return true;
+    return x == bounds.x && y == bounds.y && int(w) == bounds.w && int(h) == bounds.h;
+}
+
+void CoverDisplay(SDL_Window* window) {
+    PutOverDisplay(window, true);
 }
 
 } // namespace plat::sdl

@@ -5,6 +5,8 @@
 #include "platform/common/surface_internal.h"
 #include "platform/sdl/sdl_internal.h"
 
+#include <optional>
+
 namespace plat {
 namespace {
 
@@ -28,6 +30,31 @@ constexpr Uint32 IdleMs = 100;
 
 int modeW = 0, modeH = 0; // the display mode set
 
+// SDL holds the window system's focus changes back for a moment after a display mode change, and
+// then reports only the last one; a window that got the keyboard and lost it again within that
+// moment (another window took it just as the mode went on, at start-up or as the window came back
+// from minimised) is never reported to have had it, and so never to have lost it: SDL neither
+// gives the desktop its mode nor minimises the window. SDL's word is wrong for good only where it
+// takes the window to be without the keyboard in the game's mode, or with it out of the mode: the
+// pumps look this often at most, and ask the X server who holds the keyboard (one round trip) only
+// then; a game played with the keyboard in its mode asks nothing.
+constexpr Uint32 KeyboardCheckMs = 100;
+// Seen elsewhere at every check for this long, the keyboard is gone: long enough for a window
+// manager to hand a window it shows the keyboard, short enough for the desktop to have its mode
+// back within a second.
+constexpr Uint32 KeyboardGoneMs = 300;
+// For this long after the window holds the keyboard in its mode again, it is checked to cover the
+// display (a manager can leave it at the desktop's size); seen wrong twice in a row it is put back,
+// at most CoverTries times.
+constexpr Uint32 CoverWatchMs = 2000;
+constexpr int CoverTries = 2;
+Uint32 keyboardCheckedAt = 0;
+bool keyboardAway = false; // elsewhere at the last check
+Uint32 keyboardAwaySince = 0;
+bool settled = false; // the window held the keyboard in its mode at the last check
+Uint32 settledSince = 0;
+int coverMisses = 0, coverAsks = 0;
+
 bool EnterFullScreen() {
     SDL_Window* window = sdl::MainWindow();
     int failed = -1;
@@ -45,6 +72,30 @@ void ShowTexture(SDL_Renderer* target, const SDL_Rect& area) {
     SDL_RenderClear(target);
     SDL_RenderCopy(target, texture, &area, &area);
     SDL_RenderPresent(target);
+}
+
+// True when SDL has the window's display at the mode the game set.
+bool InGameMode(SDL_Window* window) {
+    SDL_DisplayMode current;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    return SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &current) == 0 && current.w == modeW &&
+           current.h == modeH;
+}
+
+// Whether the window is to give the desktop its mode when it loses the keyboard: as SDL does it,
+// unless SDL was told not to minimise a full-screen window then (for a second display, say).
+bool ModeGoesWithKeyboard() {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS);
+    return !hint || !*hint || SDL_strcasecmp(hint, "auto") == 0 ||
+           SDL_GetHintBoolean(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, SDL_FALSE);
+}
+
+// What SDL does when it sees a full-screen window lose the keyboard: it minimises the window,
+// which gives the desktop its mode. A window SDL takes for minimised already leaves full screen.
+void GiveDesktopItsMode(SDL_Window* window) {
+    SDL_MinimizeWindow(window);
+    if (InGameMode(window))
+        SDL_SetWindowFullscreen(window, 0);
 }
 
 void LeaveFullScreen() {
@@ -67,17 +118,65 @@ void ReturnToDisplayMode() {
     SDL_Window* window = sdl::MainWindow();
     if (!window || !inDisplayMode || outOfMode || fullScreenFlags != SDL_WINDOW_FULLSCREEN)
         return;
-    SDL_DisplayMode current;
-    const int display = SDL_GetWindowDisplayIndex(window);
-    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &current) != 0)
-        return;
-    if (current.w == modeW && current.h == modeH) {
+    if (InGameMode(window)) {
         // SDL need not have seen the stopping manager's last move: the server's word is taken.
         sdl::CoverDisplayWithoutManager(window);
         return;
     }
     SDL_SetWindowFullscreen(window, 0);
     EnterFullScreen();
+}
+
+void KeepDisplayModeWithKeyboard() {
+    SDL_Window* window = sdl::MainWindow();
+    if (!window || !inDisplayMode || outOfMode || fullScreenFlags != SDL_WINDOW_FULLSCREEN) {
+        keyboardAway = settled = false;
+        return;
+    }
+    const Uint32 now = SDL_GetTicks();
+    if (now - keyboardCheckedAt < KeyboardCheckMs)
+        return;
+    keyboardCheckedAt = now;
+    const bool inMode = InGameMode(window);
+    std::optional<bool> held = SDL_GetKeyboardFocus() == window;
+    if (inMode != *held)
+        held = sdl::WindowHoldsKeyboard(window);
+    if (!held)
+        return;
+    if (!*held) {
+        // Counted from when it is first seen in the mode: a window just restored gets its mode
+        // before its window manager hands it the keyboard.
+        settled = false;
+        if (!keyboardAway && inMode)
+            keyboardAwaySince = now;
+        keyboardAway = inMode;
+        if (inMode && now - keyboardAwaySince >= KeyboardGoneMs && ModeGoesWithKeyboard())
+            sdl::IgnoringXErrors(window, [window] { GiveDesktopItsMode(window); });
+        return;
+    }
+    keyboardAway = false;
+    if (!inMode) {
+        settled = false;
+        // A window SDL still takes for minimised or hidden gets its mode from SDL as SDL sees it
+        // shown.
+        if (!(SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)))
+            sdl::IgnoringXErrors(window, sdl::ReturnToDisplayMode);
+        return;
+    }
+    if (!settled) {
+        settled = true;
+        settledSince = now;
+        coverMisses = coverAsks = 0;
+    }
+    if (now - settledSince > CoverWatchMs || coverAsks >= CoverTries)
+        return;
+    if (sdl::ShownOverDisplay(window)) {
+        coverMisses = 0;
+    } else if (++coverMisses >= 2) {
+        coverMisses = 0;
+        ++coverAsks;
+        sdl::CoverDisplay(window);
+    }
 }
 
 void WindowExposed() {

@@ -281,6 +281,7 @@ void PumpEvents(bool wait) {
         SDL_Event e;
         while (left-- > 0 && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
             Translate(e);
+        sdl::KeepDisplayModeWithKeyboard();
     };
     drain();
     sdl::RepaintIfIdle();

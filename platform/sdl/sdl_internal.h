@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -90,6 +91,21 @@ void CoverDisplayWithoutManager(SDL_Window* window);
 // The main window has the keyboard again: a full-screen window that lost its display mode with the
 // keyboard takes it back.
 void ReturnToDisplayMode();
+// Whether the window holds the keyboard as the X server has it now (the window itself, a window
+// inside it, its window manager's frame; or the window under the pointer, where the keyboard
+// follows the pointer); nothing on another video driver. It never waits on anything but the server.
+std::optional<bool> WindowHoldsKeyboard(SDL_Window* window);
+// Whether the X server shows the window over the display's whole area at its present mode (true
+// also on another video driver, or when it cannot be told).
+bool ShownOverDisplay(SDL_Window* window);
+// Puts a full-screen window over the display's whole area at its present mode: itself where no
+// window manager takes windows to full screen, else by asking the manager for full screen again.
+void CoverDisplay(SDL_Window* window);
+// Called from the event pumps: a full-screen game whose window does not hold the keyboard gives
+// the desktop its mode back, and takes its own mode again, over the whole display, once the window
+// holds the keyboard again, whatever SDL reported meanwhile. It asks the X server only where SDL's
+// word can be wrong, and then a few times a second: a game played in its mode asks nothing.
+void KeepDisplayModeWithKeyboard();
 // Gives the window the program's icon; a window left without one is no error.
 void SetProgramIcon(SDL_Window* window);
 

@@ -6,8 +6,9 @@
 #    seconds first, for a pointer grab that a hidden window cannot take). The start-up is held, by
 #    slow_open (preloaded), at its first picture, after the mode is set and the cursor confined:
 #    the second is counted from the moment it goes on, so no loading is in it.
-# 2. Shown again and active in its mode: another program can take the pointer, and the cursor
-#    made to jump outside the screen stays in 0..799 x 0..599.
+# 2. Shown again and active in its mode: another program can take the pointer (the cursor is kept
+#    in without a grab; that it is kept in is shown on Xvfb by cursor_kept_in, with a screen larger
+#    than the picture: here the screen is the picture's size, and holds the cursor by itself).
 # 3. The window manager stops (the game's window is left at the desktop's size, in the game's
 #    mode); the window gets the keyboard from another window and back: it is put over the display
 #    again (800x600 at 0,0) and shows the whole picture. SDL is told not to minimise the window
@@ -61,11 +62,6 @@ focus "$window" "the game's window"
 wait_for "its picture" picture_right 800x600
 grabbed=$(timeout 10 "$xwin" grab) || fail "another program could not take the pointer: $grabbed"
 echo "full_screen_manager: in its mode, another program's pointer grab: $grabbed"
-xdo mousemove 1000 700 || fail "could not move the cursor"
-at=$(cursor)
-echo "full_screen_manager: the cursor moved to 1000 700 is at $at"
-awk -v p="$at" 'BEGIN { split(p, c, " "); exit !(c[1] >= 0 && c[1] <= 799 && c[2] >= 0 && c[2] <= 599) }' ||
-  fail "the cursor is at $at, outside 0..799 x 0..599"
 
 # 3. The window manager stops.
 stop_manager
@@ -76,8 +72,7 @@ focus "$window" "the game's window"
 kill "$cover"
 wait "$cover" 2>/dev/null
 cover=
-over_display() { [ "$(geometry "$window")" = "0 0 800 600" ] && mode_is 800x600 && picture_right 800x600; }
-wait_for "the window over the display (it is $(geometry "$window"), mode $(mode))" over_display
+wait_for "the window over the display (it is $(geometry "$window"), mode $(mode))" covers_mode 800x600
 echo "full_screen_manager: active again: mode $(mode), window $(geometry "$window"), top band $band, sides $sides"
 
 focus "$window" "the game's window"

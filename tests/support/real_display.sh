@@ -275,12 +275,13 @@ cursor() { xdo getmouselocation | awk '{sub("x:", "", $1); sub("y:", "", $2); pr
 # since <time>: the seconds from that $EPOCHREALTIME until now, to the thousandth.
 since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
 
-# start_manager <name>: starts that window manager (openbox, fluxbox), with a home folder of its
-# own in the scratch folder for the files it writes, and waits (with the bound) until it runs:
-# until the root window names a check window of its own (one named as the manager, which one that
-# ran before cannot have left). `manager` is its process. stop_manager ends it. Fluxbox is told to
-# leave the root window's background alone: its style would have it start a picture viewer for
-# that, at each change of the display mode, and an error window of its own each time it fails.
+# start_manager <name>: starts that window manager (openbox, fluxbox, icewm), with a home folder of
+# its own in the scratch folder for the files it writes, and waits (with the bound) until it runs:
+# until the root window names a check window of its own (one named as the manager, its version
+# after it for icewm, which one that ran before cannot have left). `manager` is its process.
+# stop_manager ends it. Fluxbox is told to leave the root window's background alone: its style
+# would have it start a picture viewer for that, at each change of the display mode, and an error
+# window of its own each time it fails.
 start_manager() {
   local home=$work/home-$1
   mkdir -p "$home"
@@ -301,7 +302,7 @@ start_manager() {
 manager_named() {
   local check
   check=$(timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
-  [ -n "$check" ] && timeout 10 xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -qi "\"$1\""
+  [ -n "$check" ] && timeout 10 xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -qiE "\"$1( [^\"]*)?\""
 }
 # A manager that does not end within ten seconds of SIGTERM is killed.
 stop_manager() {
@@ -343,6 +344,64 @@ wait_for() {
 window_shown() {
   window=$(xdo search --onlyvisible --name "^$caption\$" | head -n 1)
   [ -n "$window" ]
+}
+
+# The game's window, shown or not (minimised, say): sets window.
+window_made() {
+  window=$(xdo search --name "^$caption\$" | head -n 1)
+  [ -n "$window" ]
+}
+
+# covers_mode <width>x<height>: the display is in that mode, the game's window (`window`) covers
+# it from the top-left corner, and the picture is right in it (picture_right).
+covers_mode() {
+  mode_is "$1" && [ "$(geometry "$window")" = "0 0 ${1%x*} ${1#*x}" ] && picture_right "$1"
+}
+
+# keyboard_at_mode <width>x<height> <window>: gives that window the keyboard the moment the X
+# server goes to that display mode (the RandR screen change it reports), as another program or a
+# player could just then: by asking the window manager to activate it where one runs (`manager`),
+# else directly; and then notes when the server next goes to the desktop's mode. It watches in the
+# background, and returns once it watches (a property set on the root window, until it is seen,
+# shows that). keyboard_taken then holds once it has given the keyboard, and sets `taken`, the time
+# ($EPOCHREALTIME) it did; desktop_back holds once the desktop's mode came back after that, and
+# sets `back`, the seconds between the two.
+keyboard_at_mode() {
+  local want="width ${1%x*}, height ${1#*x}," home="width ${desktop%x*}, height ${desktop#*x}," to=$2
+  local how=windowfocus
+  [ -n "${manager:-}" ] && how=windowactivate
+  rm -f "$work/watching" "$work/taken" "$work/back"
+  xev -root -event randr -event property 2>/dev/null | {
+    while IFS= read -r line; do
+      case $line in
+      *_SKARDEN_WATCHING*) : >"$work/watching" ;;
+      *"$want"*)
+        xdo "$how" "$to"
+        echo "$EPOCHREALTIME" >"$work/taken"
+        break
+        ;;
+      esac
+    done
+    while IFS= read -r line; do
+      case $line in *"$home"*)
+        echo "$EPOCHREALTIME" >"$work/back"
+        break
+        ;;
+      esac
+    done
+  } &
+  local deadline=$((SECONDS + bound))
+  until [ -e "$work/watching" ]; do
+    [ $SECONDS -lt $deadline ] || fail "could not watch the display's mode"
+    timeout 10 xprop -root -f _SKARDEN_WATCHING 8s -set _SKARDEN_WATCHING 1 2>/dev/null
+    sleep 0.05
+  done
+}
+keyboard_taken() {
+  [ -s "$work/taken" ] && taken=$(cat "$work/taken")
+}
+desktop_back() {
+  [ -s "$work/back" ] && back=$(awk -v a="$taken" -v b="$(cat "$work/back")" 'BEGIN { printf "%.3f", b - a }')
 }
 
 # focus <window> <what>: gives that window the keyboard, asking again until the server reports it
