@@ -287,12 +287,13 @@ std::optional<bool> WindowHoldsKeyboard(SDL_Window* window) {
     if (focus == None)
         return false;
     // Its window manager's frame, a window inside it, or (where the keyboard follows the
-    // pointer) the window under the pointer: the windows looked at may go meanwhile.
+    // pointer, and where the root window holds it) the window under the pointer: the windows
+    // looked at may go meanwhile.
     const Window root = DefaultRootWindow(display);
     bool held = false;
     Trapped(display, [&] {
         Window top = 0;
-        if (focus == PointerRoot) {
+        if (focus == PointerRoot || focus == root) {
             Window pointerRoot = 0;
             int rx = 0, ry = 0, wx = 0, wy = 0;
             unsigned int buttons = 0;

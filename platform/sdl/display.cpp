@@ -34,10 +34,11 @@ int modeW = 0, modeH = 0; // the display mode set
 // then reports only the last one; a window that got the keyboard and lost it again within that
 // moment (another window took it just as the mode went on, at start-up or as the window came back
 // from minimised) is never reported to have had it, and so never to have lost it: SDL neither
-// gives the desktop its mode nor minimises the window. SDL's word is wrong for good only where it
-// takes the window to be without the keyboard in the game's mode, or with it out of the mode: the
-// pumps look this often at most, and ask the X server who holds the keyboard (one round trip) only
-// then; a game played with the keyboard in its mode asks nothing.
+// gives the desktop its mode nor minimises the window. Nor does SDL hear of every focus change a
+// window manager makes (one made under its own grab, say), and a window it took back out of full
+// screen is not given its mode as it is shown again. So SDL's word is taken only where it has the
+// window in its mode with the keyboard: otherwise the pumps ask the X server who holds the keyboard
+// (one round trip), this often at most. A game played with the keyboard in its mode asks nothing.
 constexpr Uint32 KeyboardCheckMs = 100;
 // Seen elsewhere at every check for this long, the keyboard is gone: long enough for a window
 // manager to hand a window it shows the keyboard, short enough for the desktop to have its mode
@@ -139,7 +140,7 @@ void KeepDisplayModeWithKeyboard() {
     keyboardCheckedAt = now;
     const bool inMode = InGameMode(window);
     std::optional<bool> held = SDL_GetKeyboardFocus() == window;
-    if (inMode != *held)
+    if (!inMode || !*held)
         held = sdl::WindowHoldsKeyboard(window);
     if (!held)
         return;

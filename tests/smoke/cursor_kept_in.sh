@@ -41,6 +41,8 @@ desktop() {
 }
 
 cursor_at() { [ "$(cursor)" = "$1" ]; }
+cursor_seen() { echo "it is at $(cursor)"; }
+seen=cursor_seen
 
 # start_at <x> <y> <"x y" inside>: starts the game with the cursor left outside its picture, at x y,
 # and waits until the game is active and has brought the cursor to the point inside.
@@ -50,7 +52,7 @@ start_at() {
   game=$!
   wait_for "its window" window_shown
   focus "$window" "the game's window"
-  wait_for "the cursor brought into the picture (it is at $(cursor))" cursor_at "$3"
+  wait_for "the cursor brought into the picture" cursor_at "$3"
   echo "cursor_kept_in: cursor at $1 $2 before the start, at $(cursor) once the game is active"
 }
 
@@ -69,7 +71,7 @@ moves() {
     far) timeout 10 "$xwin" by "$x" "$y" >/dev/null || fail "could not move the cursor by $x $y" ;;
     to) xdo mousemove "$x" "$y" || fail "could not move the cursor to $x $y" ;;
     esac
-    wait_for "the cursor at $want after a move $how $x $y (it is at $(cursor))" cursor_at "$want"
+    wait_for "the cursor at $want after a move $how $x $y" cursor_at "$want"
     echo "cursor_kept_in: moved $how $x $y: at $(cursor)"
   done
 }

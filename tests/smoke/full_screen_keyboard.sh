@@ -14,6 +14,9 @@
 # 3. Under a manager, minimised, and activated while the other window takes the keyboard as the
 #    mode goes on: the desktop's mode within a second of that (the game waits at its title, so no
 #    loading is in the second). Activated again, the game is as in 2.
+# 4. With no manager, the other window given the keyboard, and then the root window with the cursor
+#    over the game's window (the keys then go to the window under the cursor, but SDL hears of no
+#    change): the desktop's mode, and then the game's mode again.
 # Esc then ends it with the desktop's mode back.
 #
 # Usage: full_screen_keyboard.sh <build dir> <xwin>
@@ -38,6 +41,7 @@ give_keyboard() {
 }
 # The desktop's mode came back while the other window holds the keyboard (sets `back`).
 desktop_for_other() { desktop_back && mode_is $desktop && has_keyboard "$cover_window"; }
+seen=window_seen
 
 for case in "none skarden-640x480" "openbox skarden-800x600" "fluxbox skarden-640x480" "icewm skarden-800x600"; do
   read -r wm program <<<"$case"
@@ -55,8 +59,7 @@ for case in "none skarden-640x480" "openbox skarden-800x600" "fluxbox skarden-64
   echo "$test_name: $program, $wm: the keyboard taken as the mode went on at start-up: the desktop's mode back $back s later"
   wait_for "the game's window" window_made
   give_keyboard "$window"
-  wait_for "its mode again over the display, given the keyboard back ($wm: mode $(mode), window $(geometry "$window"))" \
-    covers_mode "$want"
+  wait_for "its mode again over the display, given the keyboard back ($wm)" covers_mode "$want"
   echo "$test_name: $program, $wm: the keyboard back: mode $(mode), window $(geometry "$window"), top band $band, sides $sides"
 
   if [ "$wm" != none ]; then
@@ -64,8 +67,7 @@ for case in "none skarden-640x480" "openbox skarden-800x600" "fluxbox skarden-64
     xdo windowminimize "$window" || fail "could not minimise the game's window"
     wait_for "the desktop's mode once minimised ($wm)" mode_is $desktop
     give_keyboard "$window"
-    wait_for "its mode again over the display, restored ($wm: mode $(mode), window $(geometry "$window"))" \
-      covers_mode "$want"
+    wait_for "its mode again over the display, restored ($wm)" covers_mode "$want"
     echo "$test_name: $program, $wm: restored: mode $(mode), window $(geometry "$window"), top band $band, sides $sides"
 
     # 3. Minimised, and the keyboard taken as the mode goes on again.
@@ -79,7 +81,16 @@ for case in "none skarden-640x480" "openbox skarden-800x600" "fluxbox skarden-64
     awk -v t="$back" 'BEGIN { exit !(t < 1) }' ||
       fail "$wm: the desktop's mode came back only $back s after the keyboard went"
     give_keyboard "$window"
-    wait_for "its mode again over the display ($wm: mode $(mode), window $(geometry "$window"))" covers_mode "$want"
+    wait_for "its mode again over the display ($wm)" covers_mode "$want"
+  else
+    # 4. No manager: the other window given the keyboard, and then the root window with the cursor
+    #    over the game's (whose window then gets the keys, and SDL hears of no change).
+    give_keyboard "$cover_window"
+    wait_for "the desktop's mode while the other window holds the keyboard" mode_is $desktop
+    xdo mousemove 100 100 || fail "could not move the cursor"
+    give_keyboard "$(timeout 10 xwininfo -root | awk '/Window id:/ {print $4}')"
+    wait_for "its mode again over the display, the root window holding the keyboard" covers_mode "$want"
+    echo "$test_name: $program, $wm: the keyboard given to the root window, the cursor over the game: mode $(mode), window $(geometry "$window")"
   fi
 
   focus "$window" "the game's window"

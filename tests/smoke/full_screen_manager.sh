@@ -72,7 +72,8 @@ focus "$window" "the game's window"
 kill "$cover"
 wait "$cover" 2>/dev/null
 cover=
-wait_for "the window over the display (it is $(geometry "$window"), mode $(mode))" covers_mode 800x600
+seen=window_seen
+wait_for "the window over the display" covers_mode 800x600
 echo "full_screen_manager: active again: mode $(mode), window $(geometry "$window"), top band $band, sides $sides"
 
 focus "$window" "the game's window"

@@ -329,13 +329,14 @@ still_running() {
 
 # wait_for <what> <command>...: waits (up to the bound) until the command holds, while the game
 # runs (checked by the function named in `running_check`, still_running unless a test sets it).
+# Waited in vain, it says what the function named in `seen` (where a test sets it) sees then.
 wait_for() {
   local what=$1
   shift
   local deadline=$((SECONDS + bound))
   until "$@"; do
     "${running_check:-still_running}" "before $what"
-    [ $SECONDS -lt $deadline ] || fail "waited in vain for $what"
+    [ $SECONDS -lt $deadline ] || fail "waited in vain for $what${seen:+ ($("$seen"))}"
     sleep 0.05
   done
 }
@@ -356,6 +357,15 @@ window_made() {
 # it from the top-left corner, and the picture is right in it (picture_right).
 covers_mode() {
   mode_is "$1" && [ "$(geometry "$window")" = "0 0 ${1%x*} ${1#*x}" ] && picture_right "$1"
+}
+# What a full-screen test sees of the game's window, for a wait that failed (its `seen`): the
+# mode, the window's place and size, its map state, the manager's states of it, and who holds the
+# keyboard.
+window_seen() {
+  local map states
+  map=$(timeout 10 xwininfo -id "$window" 2>/dev/null | awk '/Map State:/ {print $NF}')
+  states=$(timeout 10 xprop -id "$window" _NET_WM_STATE WM_STATE 2>/dev/null | tr -s '\n\t' '  ')
+  echo "mode $(mode), window $(geometry "$window") $map, $states, keyboard at $(xdo getwindowfocus) (the game's: $window)"
 }
 
 # keyboard_at_mode <width>x<height> <window>: gives that window the keyboard the moment the X
