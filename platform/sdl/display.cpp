@@ -46,14 +46,17 @@ constexpr Uint32 KeyboardCheckMs = 100;
 constexpr Uint32 KeyboardGoneMs = 300;
 // For this long after the window holds the keyboard in its mode again, it is checked to cover the
 // display (a manager can leave it at the desktop's size); seen wrong twice in a row it is put back,
-// at most CoverTries times.
+// at most CoverTries times. A manager asked before it has taken in the new mode (a slow one, on a
+// busy machine) places the window for the old one: after each ask the watch pauses, twice as long
+// each time from CoverPauseMs, and goes on for CoverWatchMs after the pause.
 constexpr Uint32 CoverWatchMs = 2000;
-constexpr int CoverTries = 2;
+constexpr Uint32 CoverPauseMs = 250;
+constexpr int CoverTries = 5;
 Uint32 keyboardCheckedAt = 0;
 bool keyboardAway = false; // elsewhere at the last check
 Uint32 keyboardAwaySince = 0;
-bool settled = false; // the window held the keyboard in its mode at the last check
-Uint32 settledSince = 0;
+bool settled = false;                   // the window held the keyboard in its mode at the last check
+Uint32 coverNextAt = 0, coverUntil = 0; // when the watch looks next, and when it ends
 int coverMisses = 0, coverAsks = 0;
 
 bool EnterFullScreen() {
@@ -166,17 +169,19 @@ void KeepDisplayModeWithKeyboard() {
     }
     if (!settled) {
         settled = true;
-        settledSince = now;
+        coverNextAt = now;
+        coverUntil = now + CoverWatchMs;
         coverMisses = coverAsks = 0;
     }
-    if (now - settledSince > CoverWatchMs || coverAsks >= CoverTries)
+    if (coverAsks >= CoverTries || SDL_TICKS_PASSED(now, coverUntil) || !SDL_TICKS_PASSED(now, coverNextAt))
         return;
     if (sdl::ShownOverDisplay(window)) {
         coverMisses = 0;
     } else if (++coverMisses >= 2) {
         coverMisses = 0;
-        ++coverAsks;
         sdl::CoverDisplay(window);
+        coverNextAt = now + (CoverPauseMs << coverAsks++);
+        coverUntil = coverNextAt + CoverWatchMs;
     }
 }
 

@@ -40,6 +40,9 @@ LD_PRELOAD="$slow" SLOW_OPEN="COIN1.BMP=$work/go" SDL_VIDEO_MINIMIZE_ON_FOCUS_LO
 game=$!
 wait_for "its window" window_shown
 wait_for "its mode" mode_is 800x600
+# Until it is held, the game still answers what follows (a window it sees minimised gives the
+# desktop its mode).
+wait_for "the start-up held at its first picture" test -e "$work/go.held"
 "$xwin" cover &
 cover=$!
 wait_for "the covering window" cover_shown
