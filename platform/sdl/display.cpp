@@ -154,8 +154,11 @@ void KeepDisplayModeWithKeyboard() {
         if (!keyboardAway && inMode)
             keyboardAwaySince = now;
         keyboardAway = inMode;
-        if (inMode && now - keyboardAwaySince >= KeyboardGoneMs && ModeGoesWithKeyboard())
+        if (inMode && now - keyboardAwaySince >= KeyboardGoneMs && ModeGoesWithKeyboard()) {
             sdl::IgnoringXErrors(window, [window] { GiveDesktopItsMode(window); });
+            // Brought back before the next check, the window is counted afresh.
+            keyboardAway = false;
+        }
         return;
     }
     keyboardAway = false;

@@ -41,6 +41,13 @@ give_keyboard() {
 }
 # The desktop's mode came back while the other window holds the keyboard (sets `back`).
 desktop_for_other() { desktop_back && mode_is $desktop && has_keyboard "$cover_window"; }
+# Under a manager the game also minimised itself, as SDL does when a full-screen window loses the
+# keyboard; the keyboard is given back once it has, as a player would. (The desktop gets its mode a
+# moment before the manager is asked to minimise the window: a window activated within that moment
+# is minimised after all.)
+minimised_by_manager() {
+  [ "$wm" = none ] || wait_for "the game minimised once the keyboard went ($wm)" iconic
+}
 seen=window_seen
 
 for case in "none skarden-640x480" "openbox skarden-800x600" "fluxbox skarden-640x480" "icewm skarden-800x600"; do
@@ -58,6 +65,7 @@ for case in "none skarden-640x480" "openbox skarden-800x600" "fluxbox skarden-64
   wait_for "the desktop's mode while the other window holds the keyboard ($wm)" desktop_for_other
   echo "$test_name: $program, $wm: the keyboard taken as the mode went on at start-up: the desktop's mode back $back s later"
   wait_for "the game's window" window_made
+  minimised_by_manager
   give_keyboard "$window"
   wait_for "its mode again over the display, given the keyboard back ($wm)" covers_mode "$want"
   echo "$test_name: $program, $wm: the keyboard back: mode $(mode), window $(geometry "$window"), top band $band, sides $sides"
@@ -80,6 +88,7 @@ for case in "none skarden-640x480" "openbox skarden-800x600" "fluxbox skarden-64
     echo "$test_name: $program, $wm: the keyboard taken as the mode went on after a restore: the desktop's mode back $back s later"
     awk -v t="$back" 'BEGIN { exit !(t < 1) }' ||
       fail "$wm: the desktop's mode came back only $back s after the keyboard went"
+    minimised_by_manager
     give_keyboard "$window"
     wait_for "its mode again over the display ($wm)" covers_mode "$want"
   else

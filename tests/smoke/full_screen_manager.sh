@@ -30,8 +30,6 @@ real_display_test full_screen_manager xorg
 # The preloaded library comes before the sanitizer's runtime in a sanitizer build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
-iconic() { timeout 10 xprop -id "$window" WM_STATE 2>/dev/null | grep -q Iconic; }
-
 start_manager openbox
 
 # 1. Held at its first picture.

@@ -358,6 +358,8 @@ window_made() {
 covers_mode() {
   mode_is "$1" && [ "$(geometry "$window")" = "0 0 ${1%x*} ${1#*x}" ] && picture_right "$1"
 }
+# The game's window (`window`) is minimised: its window manager says so.
+iconic() { timeout 10 xprop -id "$window" WM_STATE 2>/dev/null | grep -q Iconic; }
 # What a full-screen test sees of the game's window, for a wait that failed (its `seen`): the
 # mode, the window's place and size, its map state, the manager's states of it, and who holds the
 # keyboard.
