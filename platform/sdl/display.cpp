@@ -188,6 +188,10 @@ void KeepDisplayModeWithKeyboard() {
     }
 }
 
+void WindowWentAway() {
+    settled = false;
+}
+
 void WindowExposed() {
     repaintWanted = true;
 }

@@ -191,6 +191,10 @@ void Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             Emit(Message{WM_ACTIVATEAPP, 0, 0});
             break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            sdl::WindowWentAway();
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
             sdl::WindowExposed();
             break;

@@ -106,6 +106,9 @@ void CoverDisplay(SDL_Window* window);
 // holds the keyboard again, whatever SDL reported meanwhile. It asks the X server only where SDL's
 // word can be wrong, and then a few times a second: a game played in its mode asks nothing.
 void KeepDisplayModeWithKeyboard();
+// Called as SDL reports the window hidden or minimised: shown again, it is watched again to cover
+// the display, even where no check saw it away (a pump held up as the mode changed, say).
+void WindowWentAway();
 // Gives the window the program's icon; a window left without one is no error.
 void SetProgramIcon(SDL_Window* window);
 
